@@ -1,0 +1,158 @@
+// TBitmap: pixel storage, resizing, assignment and the BMP file format.
+#include "platform/Bitmap.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/Canvas.h"
+#include "platform/QtBridge.h"
+#include "platform/SystemColors.h"
+
+namespace {
+int RowBytesFor(int width) { return static_cast<int>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4); }
+
+void PutLE16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void PutLE32(std::string& out, uint32_t v) {
+  PutLE16(out, v & 0xFFFF);
+  PutLE16(out, v >> 16);
+}
+}  // namespace
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
+  const int rowBytes = RowBytesFor(width);
+  std::vector<uint8_t> pixels;
+  try {
+    pixels.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+  TColor fill = clWhite;
+  try {
+    fill = ColorToRGB(canvas_->Brush.Color);
+  } catch (...) {
+  }
+  const uint8_t fillPixel[3] = {static_cast<uint8_t>(GetBValue(fill)), static_cast<uint8_t>(GetGValue(fill)),
+                                static_cast<uint8_t>(GetRValue(fill))};
+  const int keepWidth = std::min(width, width_);
+  const int keepHeight = std::min(height, height_);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
+    int from = 0;
+    if (y < keepHeight) {
+      std::memcpy(row, pixels_.data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
+      from = keepWidth;
+    }
+    for (int x = from; x < width; ++x) std::memcpy(row + 3 * x, fillPixel, 3);
+  }
+  pixels_.swap(pixels);
+  width_ = width;
+  height_ = height;
+  rowBytes_ = rowBytes;
+}
+
+uint8_t* TBitmap::ScanLine(int y) {
+  if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
+  return pixels_.data() + static_cast<size_t>(y) * rowBytes_;
+}
+
+const uint8_t* TBitmap::ScanLine(int y) const {
+  if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
+  return pixels_.data() + static_cast<size_t>(y) * rowBytes_;
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, *this); }
+
+void TBitmap::Assign(const TGraphic& source) {
+  if (&source == this) return;
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
+    if (!WithinPixelBudget(bitmap->width_, bitmap->height_)) throw EOutOfMemory();
+    std::vector<uint8_t> pixels;
+    try {
+      pixels = bitmap->pixels_;
+    } catch (const std::bad_alloc&) {
+      throw EOutOfMemory();
+    }
+    pixels_.swap(pixels);
+    width_ = bitmap->width_;
+    height_ = bitmap->height_;
+    rowBytes_ = bitmap->rowBytes_;
+    pixelFormat_ = bitmap->pixelFormat_;
+    transparentColor_ = bitmap->transparentColor_;
+    transparentMode_ = bitmap->transparentMode_;
+    SetTransparent(bitmap->Transparent());
+    return;
+  }
+  TBitmap work(source.Width(), source.Height());
+  work.Canvas().Brush.Color = clWhite;
+  work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
+  work.Canvas().Draw(0, 0, source);
+  work.SetPixelFormat(TPixelFormat::pf24bit);
+  Swap(work);
+}
+
+void TBitmap::Swap(TBitmap& other) noexcept {
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(rowBytes_, other.rowBytes_);
+  pixels_.swap(other.pixels_);
+  std::swap(pixelFormat_, other.pixelFormat_);
+  std::swap(transparentColor_, other.transparentColor_);
+  std::swap(transparentMode_, other.transparentMode_);
+  const bool transparent = Transparent();
+  SetTransparent(other.Transparent());
+  other.SetTransparent(transparent);
+}
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  const std::string bytes = stream.ReadAll();
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setDecideFormatFromContent(false);
+  QImageReader::setAllocationLimit(1024);
+  const QSize size = reader.size();
+  if (!size.isValid()) throw EStreamError("Bitmap image is not valid");
+  if (!WithinPixelBudget(size.width(), size.height())) throw EOutOfMemory();
+  const QImage image = reader.read();
+  if (image.isNull()) throw EStreamError("Bitmap image is not valid");
+  ImageToBitmap(image, *this);
+}
+
+void TBitmap::SaveToStream(TStream& stream) {
+  const uint32_t imageBytes = static_cast<uint32_t>(static_cast<uint64_t>(rowBytes_) * height_);
+  std::string header;
+  header.reserve(54);
+  header += "BM";
+  PutLE32(header, 54 + imageBytes);
+  PutLE32(header, 0);
+  PutLE32(header, 54);
+  PutLE32(header, 40);
+  PutLE32(header, static_cast<uint32_t>(width_));
+  PutLE32(header, static_cast<uint32_t>(height_));
+  PutLE16(header, 1);
+  PutLE16(header, 24);
+  PutLE32(header, 0);
+  PutLE32(header, imageBytes);
+  PutLE32(header, 3780);
+  PutLE32(header, 3780);
+  PutLE32(header, 0);
+  PutLE32(header, 0);
+  stream.WriteString(header);
+  for (int y = height_ - 1; y >= 0; --y) stream.WriteBuffer(ScanLine(y), rowBytes_);
+}

@@ -1,0 +1,80 @@
+// TBitmap: a picture in memory, 24 bits per pixel (blue, green, red), rows padded
+// to 4 bytes, row 0 at the top. It owns its memory and keeps to the pixel budget.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/Graphic.h"
+#include "platform/PixelBudget.h"
+#include "platform/Types.h"
+
+class TCanvas;
+
+// Raised when a bitmap would break the pixel budget or cannot get its memory.
+class EOutOfMemory : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "Out of memory"; }
+};
+
+// The pixel format is a tag that callers set and read; the pixels are always 24-bit.
+enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+enum class TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TGraphic {
+ public:
+  TBitmap();
+  TBitmap(int width, int height);
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // Resizing keeps the top-left content and fills new area with the canvas's brush colour.
+  // Throws EOutOfMemory beyond the pixel budget; the bitmap is then unchanged.
+  void SetWidth(int width) override { SetSize(width, height_); }
+  void SetHeight(int height) override { SetSize(width_, height); }
+  void SetSize(int width, int height);
+
+  // Row y from the top; throws std::out_of_range for a row the bitmap does not have.
+  uint8_t* ScanLine(int y);
+  const uint8_t* ScanLine(int y) const;
+  // Bytes from one row to the next (width x 3 rounded up to a multiple of 4).
+  int RowBytes() const { return rowBytes_; }
+  // All rows, top row first, each RowBytes long.
+  uint8_t* Bits() { return pixels_.data(); }
+  const uint8_t* Bits() const { return pixels_.data(); }
+
+  TPixelFormat PixelFormat() const { return pixelFormat_; }
+  void SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
+  TColor TransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(TColor colour) { transparentColor_ = colour; }
+  TTransparentMode TransparentMode() const { return transparentMode_; }
+  void SetTransparentMode(TTransparentMode mode) { transparentMode_ = mode; }
+
+  TCanvas& Canvas() { return *canvas_; }
+  const TCanvas& Canvas() const { return *canvas_; }
+
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+  // From a bitmap: its pixels, size and settings. From another graphic: its size, drawn onto white.
+  void Assign(const TGraphic& source) override;
+  // Reads a BMP file (any depth the decoder knows) into 24 bits; writes a 24-bit BMP.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) override;
+
+  // Exchanges pixels, size and settings with another bitmap (each keeps its canvas object).
+  void Swap(TBitmap& other) noexcept;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int rowBytes_ = 0;
+  std::vector<uint8_t> pixels_;
+  TPixelFormat pixelFormat_ = TPixelFormat::pfDevice;
+  TColor transparentColor_ = clBlack;
+  TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
+  std::unique_ptr<TCanvas> canvas_;
+};

@@ -1,0 +1,230 @@
+// TCanvas: fills, copies, draws and aliased text on a TBitmap.
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Bitmap.h"
+#include "platform/QtBridge.h"
+#include "platform/SystemColors.h"
+
+namespace {
+struct Pixel3 {
+  uint8_t b, g, r;
+};
+
+Pixel3 ToPixel(TColor colour) {
+  TColor rgb = clBlack;
+  try {
+    rgb = ColorToRGB(colour);
+  } catch (...) {
+  }
+  return Pixel3{static_cast<uint8_t>(GetBValue(rgb)), static_cast<uint8_t>(GetGValue(rgb)),
+                static_cast<uint8_t>(GetRValue(rgb))};
+}
+
+TRect Clip(const TRect& r, int width, int height) {
+  return TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width), std::min(r.Bottom, height)};
+}
+
+// Maps destination index i (0-based within a run of count) to the source index of a run
+// that starts at from and spans span, nearest neighbour. A negative span runs backwards from
+// from itself (the Windows convention: the source rectangle (L, B - 1, R, T - 1) flips).
+int SourceIndex(int i, int count, int from, int span) {
+  if (span >= 0) return from + static_cast<int>(static_cast<int64_t>(i) * span / count);
+  return from - static_cast<int>(static_cast<int64_t>(i) * -span / count);
+}
+}  // namespace
+
+// The last rasterised text: a mask that TextOut composites in the font colour.
+struct TCanvas::TextCache {
+  uint64_t fontGeneration = 0;
+  std::string text;
+  QImage mask;  // Grayscale8, glyph pixels 255
+  int originX = 0;
+  int originY = 0;
+  int width = 0;
+  int height = 0;
+};
+
+TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+TCanvas::~TCanvas() = default;
+
+void TCanvas::FillRect(const TRect& rect) {
+  const TRect r = Clip(rect, bitmap_.Width(), bitmap_.Height());
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  const Pixel3 p = ToPixel(Brush.Color);
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    uint8_t* row = bitmap_.ScanLine(y) + 3 * r.Left;
+    if (p.b == p.g && p.g == p.r) {
+      std::memset(row, p.b, static_cast<size_t>(r.Right - r.Left) * 3);
+      continue;
+    }
+    for (int x = r.Left; x < r.Right; ++x, row += 3) {
+      row[0] = p.b;
+      row[1] = p.g;
+      row[2] = p.r;
+    }
+  }
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return -1;
+  const uint8_t* p = bitmap_.ScanLine(y) + 3 * x;
+  return RGB(p[2], p[1], p[0]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor colour) {
+  if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return;
+  const Pixel3 v = ToPixel(colour);
+  uint8_t* p = bitmap_.ScanLine(y) + 3 * x;
+  p[0] = v.b;
+  p[1] = v.g;
+  p[2] = v.r;
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) {
+    if (bitmap->Transparent()) {
+      DrawKeyed(x, y, *bitmap, bitmap->TransparentColor());
+      return;
+    }
+    CopyRect(Rect(x, y, x + bitmap->Width(), y + bitmap->Height()), bitmap->Canvas(),
+             Rect(0, 0, bitmap->Width(), bitmap->Height()));
+    return;
+  }
+  graphic.Draw(*this, Rect(x, y, x + graphic.Width(), y + graphic.Height()));
+}
+
+void TCanvas::DrawKeyed(int x, int y, const TBitmap& bitmap, TColor key) {
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + bitmap.Width(), bitmap_.Width());
+  const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + bitmap.Height(), bitmap_.Height());
+  if (right <= left || bottom <= top) return;
+  const Pixel3 k = ToPixel(key);
+  for (int64_t ty = top; ty < bottom; ++ty) {
+    const uint8_t* source = bitmap.ScanLine(static_cast<int>(ty - y)) + 3 * (left - x);
+    uint8_t* target = bitmap_.ScanLine(static_cast<int>(ty)) + 3 * left;
+    for (int64_t tx = left; tx < right; ++tx, source += 3, target += 3) {
+      if (source[0] == k.b && source[1] == k.g && source[2] == k.r) continue;
+      target[0] = source[0];
+      target[1] = source[1];
+      target[2] = source[2];
+    }
+  }
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) {
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) {
+    CopyRect(rect, bitmap->Canvas(), Rect(0, 0, bitmap->Width(), bitmap->Height()));
+    return;
+  }
+  graphic.Draw(*this, rect);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+  const TBitmap& from = source.bitmap_;
+  const int destWidth = dest.Right - dest.Left;
+  const int destHeight = dest.Bottom - dest.Top;
+  const int spanX = sourceRect.Right - sourceRect.Left;
+  const int spanY = sourceRect.Bottom - sourceRect.Top;
+  if (destWidth <= 0 || destHeight <= 0 || spanX == 0 || spanY == 0) return;
+  const TRect clip = Clip(dest, bitmap_.Width(), bitmap_.Height());
+  if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+
+  // Copying within one bitmap reads from a snapshot, so overlapping areas stay right.
+  TBitmap snapshot;
+  const TBitmap* reader = &from;
+  if (&from == &bitmap_) {
+    snapshot.Assign(from);
+    reader = &snapshot;
+  }
+  std::vector<int> columns(static_cast<size_t>(clip.Right - clip.Left));
+  for (int x = clip.Left; x < clip.Right; ++x) {
+    const int sx = SourceIndex(x - dest.Left, destWidth, sourceRect.Left, spanX);
+    columns[static_cast<size_t>(x - clip.Left)] = sx;
+  }
+  const bool straight = spanX == destWidth;
+  for (int y = clip.Top; y < clip.Bottom; ++y) {
+    const int sy = SourceIndex(y - dest.Top, destHeight, sourceRect.Top, spanY);
+    if (sy < 0 || sy >= reader->Height()) continue;
+    const uint8_t* row = reader->ScanLine(sy);
+    uint8_t* target = bitmap_.ScanLine(y);
+    const int first = columns.front();
+    const int last = columns.back();
+    if (straight && first >= 0 && last < reader->Width()) {
+      std::memcpy(target + 3 * clip.Left, row + 3 * first, static_cast<size_t>(clip.Right - clip.Left) * 3);
+      continue;
+    }
+    for (int x = clip.Left; x < clip.Right; ++x) {
+      const int sx = columns[static_cast<size_t>(x - clip.Left)];
+      if (sx < 0 || sx >= reader->Width()) continue;
+      std::memcpy(target + 3 * x, row + 3 * sx, 3);
+    }
+  }
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+  const QFontMetrics metrics(ToQFont(font_));
+  return metrics.horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(const std::string&) {
+  const QFontMetrics metrics(ToQFont(font_));
+  return metrics.height();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  if (!textCache_ || textCache_->fontGeneration != font_.Generation() || textCache_->text != text) {
+    auto cache = std::make_unique<TextCache>();
+    const QFont qfont = ToQFont(font_);
+    const QFontMetrics metrics(qfont);
+    const QString qtext = ToQString(text);
+    cache->fontGeneration = font_.Generation();
+    cache->text = text;
+    cache->width = metrics.horizontalAdvance(qtext);
+    cache->height = metrics.height();
+    // Room around the cell for glyphs that overhang it (italics, accents).
+    const int pad = std::max(2, metrics.height() / 2);
+    cache->originX = pad;
+    cache->originY = pad;
+    const int64_t maskWidth = static_cast<int64_t>(cache->width) + 2 * pad;
+    const int64_t maskHeight = static_cast<int64_t>(cache->height) + 2 * pad;
+    if (!WithinPixelBudget(maskWidth, maskHeight)) throw EOutOfMemory();
+    cache->mask = QImage(static_cast<int>(maskWidth), static_cast<int>(maskHeight), QImage::Format_Grayscale8);
+    if (cache->mask.isNull()) throw EOutOfMemory();
+    cache->mask.fill(0);
+    QPainter painter(&cache->mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(qfont);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawText(pad, pad + metrics.ascent(), qtext);
+    painter.end();
+    textCache_ = std::move(cache);
+  }
+  const TextCache& cache = *textCache_;
+  if (Brush.Style == TBrushStyle::bsSolid) FillRect(Rect(x, y, x + cache.width, y + cache.height));
+  const Pixel3 ink = ToPixel(font_.Color());
+  const int64_t left = static_cast<int64_t>(x) - cache.originX;
+  const int64_t top = static_cast<int64_t>(y) - cache.originY;
+  const int64_t fromY = std::max<int64_t>(top, 0);
+  const int64_t toY = std::min<int64_t>(top + cache.mask.height(), bitmap_.Height());
+  const int64_t fromX = std::max<int64_t>(left, 0);
+  const int64_t toX = std::min<int64_t>(left + cache.mask.width(), bitmap_.Width());
+  for (int64_t ty = fromY; ty < toY; ++ty) {
+    const uchar* mask = cache.mask.constScanLine(static_cast<int>(ty - top));
+    uint8_t* row = bitmap_.ScanLine(static_cast<int>(ty));
+    for (int64_t tx = fromX; tx < toX; ++tx) {
+      if (mask[tx - left] < 128) continue;
+      uint8_t* p = row + 3 * tx;
+      p[0] = ink.b;
+      p[1] = ink.g;
+      p[2] = ink.r;
+    }
+  }
+}

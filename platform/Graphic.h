@@ -1,0 +1,40 @@
+// TGraphic: the base of every picture class (the bitmap and the program's own formats).
+#pragma once
+
+#include <string>
+
+#include "platform/Stream.h"
+#include "platform/Types.h"
+
+class TCanvas;
+
+class TGraphic : public TObject {
+ public:
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual void SetWidth(int width) = 0;
+  virtual void SetHeight(int height) = 0;
+  virtual bool Empty() const { return Width() == 0 || Height() == 0; }
+  virtual bool Transparent() const { return transparent_; }
+  virtual void SetTransparent(bool transparent) { transparent_ = transparent; }
+
+  // Draws the picture into rect of the canvas (stretched to fit it).
+  virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
+  // Takes the picture of another graphic.
+  virtual void Assign(const TGraphic& source) = 0;
+  // Read and write the picture in the class's file format; raise on failure.
+  virtual void LoadFromStream(TStream& stream) = 0;
+  virtual void SaveToStream(TStream& stream) = 0;
+
+  // The file name that LoadFromFile is reading, for formats that look beside it; empty otherwise.
+  const std::string& SourceFileName() const { return sourceFileName_; }
+  void SetSourceFileName(const std::string& fileName) { sourceFileName_ = fileName; }
+
+  // Open a file stream and call the stream operations.
+  virtual void LoadFromFile(const std::string& fileName);
+  virtual void SaveToFile(const std::string& fileName);
+
+ private:
+  bool transparent_ = false;
+  std::string sourceFileName_;
+};

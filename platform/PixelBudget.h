@@ -1,0 +1,13 @@
+// The pixel budget: the largest picture any reader or operation may allocate.
+#pragma once
+
+#include <cstdint>
+
+constexpr int64_t kMaxBitmapSide = 65535;
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 28;
+
+// True when a width x height picture fits the budget (0 x anything does).
+constexpr bool WithinPixelBudget(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+         width * height <= kMaxBitmapPixels;
+}

@@ -1,0 +1,92 @@
+// Memory and file streams.
+#include "platform/Stream.h"
+
+#include <cstring>
+#include <limits>
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+  if (count < 0 || Read(buffer, count) != count) throw EStreamError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+  if (count < 0 || Write(buffer, count) != count) throw EStreamError("Stream write error");
+}
+
+std::string TStream::ReadAll() {
+  std::string result;
+  char chunk[65536];
+  for (;;) {
+    const int64_t n = Read(chunk, sizeof chunk);
+    if (n <= 0) break;
+    result.append(chunk, static_cast<size_t>(n));
+  }
+  return result;
+}
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+  if (count <= 0 || position_ >= Size()) return 0;
+  const int64_t n = std::min(count, Size() - position_);
+  std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
+  position_ += n;
+  return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  const int64_t end = position_ + count;
+  if (end > Size()) data_.resize(static_cast<size_t>(end));
+  std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
+  position_ = end;
+  return count;
+}
+
+bool TMemoryStream::Seek(int64_t position) {
+  if (position < 0) return false;
+  position_ = position;
+  return true;
+}
+
+TFileStream::TFileStream(const std::string& fileName, Mode mode) {
+  const char* how = mode == fmOpenRead ? "rb" : mode == fmCreate ? "wb" : "r+b";
+  file_ = std::fopen(fileName.c_str(), how);
+  if (!file_) throw EStreamError("Cannot open file " + fileName);
+}
+
+TFileStream::~TFileStream() { Close(); }
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  if (!file_ || count <= 0) return 0;
+  return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+  if (!file_ || count <= 0) return 0;
+  const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
+  if (static_cast<int64_t>(n) != count) failed_ = true;
+  return static_cast<int64_t>(n);
+}
+
+int64_t TFileStream::Size() const {
+  if (!file_) return 0;
+  const long here = std::ftell(file_);
+  std::fseek(file_, 0, SEEK_END);
+  const long end = std::ftell(file_);
+  std::fseek(file_, here, SEEK_SET);
+  return end < 0 ? 0 : end;
+}
+
+int64_t TFileStream::Position() const { return file_ ? std::ftell(file_) : 0; }
+
+bool TFileStream::Seek(int64_t position) {
+  if (!file_ || position < 0 || position > std::numeric_limits<long>::max()) return false;
+  return std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+bool TFileStream::Close() {
+  if (!file_) return !failed_;
+  const bool flushed = std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!flushed || !closed) failed_ = true;
+  return !failed_;
+}
