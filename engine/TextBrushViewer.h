@@ -1,0 +1,13 @@
+// TTextBrushViewer: the picture class of ".tbh" files. Loading one renders "ABC" in the
+// file's TextBrush (the default TextBrush when the file holds no record), for previews.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+class TTextBrushViewer : public TBitmap {
+ public:
+  void LoadFromStream(TStream& stream) override;
+};
+
+// Registers TTextBrushViewer for the extension "TBH" with the picture-class registry.
+void RegisterTextBrushViewer();
