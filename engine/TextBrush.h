@@ -115,7 +115,7 @@ class TTextBrush : public TObject {
   void SetInvert(bool invert);
   // 1 Mirror, 2 Flip, 4 Horizontal.
   uint8_t GetOptionBits() const;
-  void SetOptionBits(int bits);
+  void SetOptionBits(uint8_t bits);
 
   // Renders when the brush is dirty. A call made while this brush is already rendering
   // returns at once and leaves the brush dirty for the next call.
