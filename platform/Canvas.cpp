@@ -37,6 +37,46 @@ int SourceIndex(int i, int count, int from, int span) {
   if (span >= 0) return from + static_cast<int>(static_cast<int64_t>(i) * span / count);
   return from - static_cast<int>(static_cast<int64_t>(i) * -span / count);
 }
+
+// Reverses a run of count pixels in place.
+void ReversePixels(uint8_t* run, int count) {
+  for (int i = 0, j = count - 1; i < j; ++i, --j) std::swap_ranges(run + 3 * i, run + 3 * i + 3, run + 3 * j);
+}
+
+// Exchanges two runs of count pixels, the one reversed against the other.
+void SwapReversed(uint8_t* a, uint8_t* b, int count) {
+  for (int i = 0, j = count - 1; i < count; ++i, --j) std::swap_ranges(a + 3 * i, a + 3 * i + 3, b + 3 * j);
+}
+
+// The exact flip, mirror or half turn of an area within one bitmap (the source rectangle is
+// the destination with one or both axes reversed), done in place: the same pixels as the
+// copy from a snapshot, without the snapshot. False when the copy is none of these.
+bool ReverseInPlace(TBitmap& bitmap, const TRect& dest, const TRect& source) {
+  if (dest.Left < 0 || dest.Top < 0 || dest.Right > bitmap.Width() || dest.Bottom > bitmap.Height()) return false;
+  const bool mirror = source.Left == dest.Right - 1 && source.Right == dest.Left - 1;
+  const bool flip = source.Top == dest.Bottom - 1 && source.Bottom == dest.Top - 1;
+  const bool straightX = source.Left == dest.Left && source.Right == dest.Right;
+  const bool straightY = source.Top == dest.Top && source.Bottom == dest.Bottom;
+  if (!(mirror || straightX) || !(flip || straightY) || (straightX && straightY)) return false;
+  const int width = dest.Right - dest.Left;
+  const size_t offset = 3 * static_cast<size_t>(dest.Left);
+  if (!flip) {
+    for (int y = dest.Top; y < dest.Bottom; ++y) ReversePixels(bitmap.ScanLine(y) + offset, width);
+    return true;
+  }
+  int top = dest.Top;
+  int bottom = dest.Bottom - 1;
+  for (; top < bottom; ++top, --bottom) {
+    uint8_t* upper = bitmap.ScanLine(top) + offset;
+    uint8_t* lower = bitmap.ScanLine(bottom) + offset;
+    if (mirror)
+      SwapReversed(upper, lower, width);
+    else
+      std::swap_ranges(upper, upper + 3 * static_cast<size_t>(width), lower);
+  }
+  if (mirror && top == bottom) ReversePixels(bitmap.ScanLine(top) + offset, width);
+  return true;
+}
 }  // namespace
 
 // The last rasterised text: a mask that TextOut composites in the font colour.
@@ -136,6 +176,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
   const TRect clip = Clip(dest, bitmap_.Width(), bitmap_.Height());
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
 
+  if (&from == &bitmap_ && ReverseInPlace(bitmap_, dest, sourceRect)) return;
   // Copying within one bitmap reads from a snapshot, so overlapping areas stay right.
   TBitmap snapshot;
   const TBitmap* reader = &from;
