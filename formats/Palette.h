@@ -1,0 +1,42 @@
+// Pixels as stored in a 24-bit scan line and palettes of up to 256 colours, with the
+// helpers that find, add and collect colours. None of them raises.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/Types.h"
+
+class TBitmap;
+
+// One pixel of a 24-bit scan line, in the order the bytes stand: blue, green, red.
+struct TColorTriple {
+  uint8_t Blue = 0;
+  uint8_t Green = 0;
+  uint8_t Red = 0;
+};
+static_assert(sizeof(TColorTriple) == 3);
+
+// A palette: entry i of Triples and of Colors is the same colour; Count entries are in use.
+struct TPaletteTable {
+  std::array<TColorTriple, 256> Triples{};
+  std::array<TColor, 256> Colors{};
+  int Count = 0;
+};
+
+void SetTriple(uint8_t red, uint8_t green, uint8_t blue, TColorTriple& t);
+bool SameTriple(const TColorTriple& a, const TColorTriple& b);
+// Red is the colour's low byte, green the next, blue the third.
+void TripleFromColor(TColor color, TColorTriple& t);
+TColor TripleToColor(const TColorTriple& t);
+
+// The lowest index whose triple equals t; -1 when there is none.
+int PaletteFind(const TPaletteTable& palette, const TColorTriple& t);
+// The index of t, appended when absent and there is room; -1 when absent and the table is full.
+int PaletteAdd(TPaletteTable& palette, const TColorTriple& t);
+// Fills the palette with the distinct colours of the bitmap in order of first appearance
+// (top row first, left to right), at most min(limit, 256) of them. False without a bitmap.
+bool PaletteFromBitmap(const TBitmap* bitmap, TPaletteTable& palette, int limit);
+// Bits needed to number count colours: 1 for up to 2, then the smallest n (2..24) with
+// count <= 2^n; 1 beyond 2^24.
+int BitsForColors(int64_t count);

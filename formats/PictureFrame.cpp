@@ -1,0 +1,117 @@
+// TPictureFrame: forwarding to the inner bitmap, assignment, progress, the stream skeleton
+// and the atomic file writer.
+#include "formats/PictureFrame.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "formats/GeneralError.h"
+#include "platform/Canvas.h"
+#include "platform/SafeFile.h"
+#include "platform/Tick.h"
+
+namespace {
+constexpr uint32_t kProgressInterval = 250;
+}
+
+TPictureFrame::TPictureFrame() : bitmap_(std::make_unique<TBitmap>()) { Force24Bit(); }
+
+TPictureFrame::~TPictureFrame() = default;
+
+void TPictureFrame::SetWidth(int width) {
+  bitmap_->SetWidth(width);
+  Force24Bit();
+}
+
+void TPictureFrame::SetHeight(int height) {
+  bitmap_->SetHeight(height);
+  Force24Bit();
+}
+
+void TPictureFrame::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, *bitmap_); }
+
+void TPictureFrame::Assign(const TGraphic& source) {
+  if (&source != this) {
+    if (typeid(source) == typeid(*this)) {
+      const auto& picture = static_cast<const TPictureFrame&>(source);
+      AssignGraphic(*picture.bitmap_);
+      AssignSettings(picture);
+    } else {
+      AssignGraphic(source);
+    }
+  }
+  Force24Bit();
+}
+
+void TPictureFrame::AssignSettings(const TPictureFrame&) {}
+
+void TPictureFrame::AssignGraphic(const TGraphic& graphic) {
+  try {
+    TBitmap work(graphic.Width(), graphic.Height());
+    work.Canvas().Brush.Color = clWhite;
+    work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
+    work.Canvas().Draw(0, 0, graphic);
+    bitmap_->Swap(work);
+  } catch (...) {
+  }
+  Force24Bit();
+}
+
+void TPictureFrame::Force24Bit() { bitmap_->SetPixelFormat(TPixelFormat::pf24bit); }
+
+void TPictureFrame::LoadFromStream(TStream& stream) { RunStreamPass(stream, "Loading", &TPictureFrame::ReadPicture); }
+
+void TPictureFrame::SaveToStream(TStream& stream) { RunStreamPass(stream, "Saving", &TPictureFrame::WritePicture); }
+
+void TPictureFrame::RunStreamPass(TStream& stream, const std::string& msg, Step step) {
+  std::string status = "Out of memory";
+  ReportProgress(this, TProgressStage::psStarting, 0, false, PictureRect(), msg);
+  try {
+    Force24Bit();
+    if ((this->*step)(stream, status)) status.clear();
+  } catch (...) {
+  }
+  Force24Bit();
+  ReportProgress(this, TProgressStage::psEnding, 100, false, PictureRect(), msg);
+  RaiseLastError(status);
+}
+
+bool TPictureFrame::WriteToFile(const std::string& fileName) {
+  lastError_ = "Bad filename";
+  try {
+    TSafeFileStream file(fileName);
+    SaveToStream(file);
+    TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+    if (!file.Commit(&failure)) {
+      lastError_ = failure == TSafeWriteFailure::kCommit ? "File in use" : "Bad filename";
+      return false;
+    }
+  } catch (...) {
+    return false;
+  }
+  lastError_.clear();
+  return true;
+}
+
+void TPictureFrame::ReportProgress(TObject* sender, TProgressStage stage, uint8_t percentDone, bool redrawNow,
+                                   const TRect& r, const std::string& msg) {
+  lastProgressTick_ = GetTickCount();
+  if (!OnFormatProgress) return;
+  try {
+    OnFormatProgress(sender, stage, percentDone, redrawNow, r, msg);
+  } catch (...) {
+  }
+}
+
+void TPictureFrame::ThrottledProgress(int64_t percentDone, const std::string& msg) {
+  if (!OnFormatProgress) return;
+  if (GetTickCount() - lastProgressTick_ < kProgressInterval) return;
+  const auto percent = static_cast<uint8_t>(std::clamp<int64_t>(percentDone, 0, 100));
+  ReportProgress(this, TProgressStage::psRunning, percent, false, PictureRect(), msg);
+}
+
+void TPictureFrame::RaiseLastError(const std::string& status) {
+  if (status.empty()) return;
+  lastError_ = status;
+  throw EGeneralError(status);
+}
