@@ -1,0 +1,34 @@
+// Length-prefixed blocks (a 32-bit little-endian signed count, then that many bytes) and
+// compressed text (a zlib stream at level 1, wrapped as one block or left bare). All values
+// are byte strings; block positions are 1-based.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/PixelBudget.h"
+
+// The largest text that DecompressText inflates: the pixel budget at 3 bytes a pixel.
+inline constexpr int64_t kMaxInflatedBytes = kMaxBitmapPixels * 3;
+
+// Compressed text modes.
+inline constexpr int kWrappedText = 0;  // one length-prefixed block holding the zlib stream
+inline constexpr int kBareText = 1;     // the zlib stream alone
+
+// The signed little-endian value of the first 4 bytes; 0 when there are fewer.
+int32_t BytesToInt(const std::string& bytes);
+// Exactly 4 bytes, little-endian.
+void IntToBytes(int32_t value, std::string& bytes);
+// Appends the piece's count and the piece; false (buffer unchanged) when the piece is too
+// long for a 32-bit count.
+bool AppendBlock(std::string& buffer, const std::string& piece);
+// Reads the block at the 1-based position and moves the position past it. A negative count
+// (or a position below 1, or an end beyond the 32-bit range) gives false and changes nothing;
+// a count that runs past the source gives the shorter rest, moves the position, and false.
+bool ReadBlock(int32_t& position, const std::string& source, std::string& block);
+// Replaces data by its compressed form; on failure data is empty.
+bool CompressText(std::string& data, std::string& errorText, int mode);
+// Replaces the compressed form by the inflated bytes; a stream cut short gives what was
+// inflated so far. On failure (incomplete block, bad stream, beyond kMaxInflatedBytes)
+// data is empty.
+bool DecompressText(std::string& data, std::string& errorText, int mode);
