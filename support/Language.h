@@ -1,0 +1,67 @@
+// The translation of the interface: the one table of (English source, translation) pairs and
+// the line-by-line lookup that carries trailing punctuation and the "&" accelerator over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class TLiteLanguage : public TObject {
+ public:
+  static constexpr int kMaxEntries = 5000;
+
+  // Sets the built-in keys, resets to English and, when load is true, reads the language file.
+  explicit TLiteLanguage(bool load);
+
+  // Language name "English", the first two header texts empty, no entries.
+  void Reset();
+  // Entry index of the source text, compared after upper-casing a-z only; -1 when absent.
+  int IndexOf(const std::string& text) const;
+  // True when the line was replaced by its translation.
+  bool TranslateLine(std::string& line) const;
+  // Finds the first character of line equal to marker's first character in either case (a-z);
+  // marker becomes the character after it; mode 1 replaces that character by text, mode 0
+  // inserts text before it. Nothing happens when line or marker is empty or there is no match.
+  static void MoveAccelerator(std::string& line, std::string& marker, const std::string& text, int mode);
+  // The translation of a text of one or more lines; lines are joined by CR LF.
+  void TranslateText(const std::string& text, std::string& result) const;
+  // Adds a pair, or replaces the translation of an entry with the same source text (case of
+  // a-z aside). The entry's index; -1 when either text is empty or the table is full.
+  int AddTranslation(const std::string& source, const std::string& translation);
+
+  int Count() const { return count_; }
+  const std::string& LanguageName() const { return languageName_; }
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  struct TEntry {
+    std::string source;
+    std::string translation;
+    std::string upperSource;
+  };
+
+  // Fills the table from the language file; English when there is none.
+  bool Load();
+
+  std::string languageName_;
+  std::string headerText1_;
+  std::string headerText2_;
+  std::vector<TEntry> entries_;
+  int32_t count_ = 0;
+  std::string fileKey1_;
+  std::string fileKey2_;
+  std::string builtInKeyA_;
+  std::string builtInKeyB_;
+  std::string headerText3_;
+  std::string headerText4_;
+  std::string lastError_;
+};
+
+// The one TLiteLanguage, created (and its language file read) on first use; nullptr when it
+// cannot be created.
+TLiteLanguage* Language();
+
+// Text translated line by line through Language(); never fails.
+std::string Translate(const std::string& text);
