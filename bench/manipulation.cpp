@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BestTimes.h"
 #include "platform/Bitmap.h"
 
 namespace {
@@ -68,24 +69,6 @@ const Target kTargets[] = {{"QuarterTurnClockwise", 4},
                            {"Mirror", 3},
                            {"Invert", 2}};
 
-// The console output as usual, noting the best time per iteration of every benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds = run.GetAdjustedRealTime();
-      auto [it, added] = best_.emplace(run.run_name.function_name, seconds);
-      if (!added && seconds < it->second) it->second = seconds;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& Best() const { return best_; }
-
- private:
-  std::map<std::string, double> best_;
-};
-
 void PrintRatios(const std::map<std::string, double>& best) {
   const auto baseline = best.find(kBaseline);
   if (baseline == best.end()) return;
@@ -117,7 +100,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Picture();
-  RatioReporter reporter;
+  BestTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintRatios(reporter.Best());
