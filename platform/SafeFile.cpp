@@ -15,7 +15,8 @@ namespace {
 std::string TempNameFor(const std::string& target, std::mt19937_64& random) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // Cut so that the decorated name stays within the file system's limit on name length.
+  const std::string name = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
   for (int i = 0; i < 8; ++i) suffix += kDigits[random() % 36];

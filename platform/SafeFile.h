@@ -18,8 +18,7 @@ enum class TSafeWriteFailure {
 
 // Replaces fileName by exactly the given bytes. True on success; otherwise the target is
 // untouched, no temporary file is left behind, and failure (when given) names the step.
-bool WriteFileAtomically(const std::string& fileName, const std::string& bytes,
-                         TSafeWriteFailure* failure = nullptr);
+bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
 
 // A stream that writes to a temporary file beside fileName and replaces fileName only on
 // Commit. Without a successful Commit (destructor, Discard, or any failure) the temporary

@@ -23,9 +23,9 @@ inline constexpr char kTextBrushFolder[] = "Files\\TextBrushs\\";
 inline constexpr char kToolsFolder[] = "Pictorwares\\";
 
 // File names inside those folders.
-inline constexpr char kPrinterBitmapName[] = "plattenmaster.bmp";  // in kTempFolder
-inline constexpr char kTestMidiName[] = "Test-Midi.mid";           // in kTempFolder
-inline constexpr char kLanguageFileName[] = "language.ll2";        // in kLanguageFolder
+inline constexpr char kPrinterBitmapName[] = "plattenmaster.bmp";   // in kTempFolder
+inline constexpr char kTestMidiName[] = "Test-Midi.mid";            // in kTempFolder
+inline constexpr char kLanguageFileName[] = "language.ll2";         // in kLanguageFolder
 inline constexpr char kPrinterProgramName[] = "Plattenmaster.EXE";  // in kToolsFolder
 inline constexpr char kTempFilePattern[] = "ZMP";                   // extension of stale files in kTempFolder
 
@@ -81,8 +81,7 @@ std::string ExtractName(const std::string& path);
 // (ASCII letters only) when upper is set.
 std::string GetFileExtension(const std::string& fileName, bool upper);
 // Scans from the end for split; a stop character met first (zero: none) ends it with false.
-bool SplitAtLast(const std::string& text, char split, char stop1, char stop2, std::string& before,
-                 std::string& after);
+bool SplitAtLast(const std::string& text, char split, char stop1, char stop2, std::string& before, std::string& after);
 
 // Deleting, stripping an extension and copying.
 class TPaths : public TObject {
