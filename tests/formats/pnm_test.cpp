@@ -1,0 +1,284 @@
+// The portable bitmap, graymap and pixmap class: our files judged by netpbm, netpbm's files
+// read by us, the header forms we accept and the errors of the ones we refuse.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "common/Oracle.h"
+#include "formats/GeneralError.h"
+#include "formats/PortablePixelmap.h"
+
+namespace {
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// A picture whose pixels all differ, with pure red, pure blue, black and white among them.
+void PaintSample(TBitmap& bitmap, int width, int height) {
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<uint8_t>(x * 37 + y);       // blue
+      row[3 * x + 1] = static_cast<uint8_t>(x * 11 + 90);  // green
+      row[3 * x + 2] = static_cast<uint8_t>(y * 53 + x);   // red
+    }
+  }
+  const uint8_t fixed[4][3] = {{0, 0, 255}, {255, 0, 0}, {0, 0, 0}, {255, 255, 255}};
+  for (int i = 0; i < 4 && i < width; ++i) std::copy(fixed[i], fixed[i] + 3, bitmap.ScanLine(0) + 3 * i);
+}
+
+Rgb PixelOf(const TBitmap& bitmap, int x, int y) {
+  const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+  return {p[2], p[1], p[0]};
+}
+
+std::vector<Rgb> Pixels(const TBitmap& bitmap) {
+  std::vector<Rgb> all;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) all.push_back(PixelOf(bitmap, x, y));
+  return all;
+}
+
+std::string Save(TPortablePixelmap& picture, int kind) {
+  picture.SetFileKind(kind);
+  TMemoryStream stream;
+  picture.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+// Reads bytes; the error text when the read fails, "" when it succeeds.
+std::string Load(TPortablePixelmap& picture, const std::string& bytes) {
+  TMemoryStream stream(bytes);
+  try {
+    picture.LoadFromStream(stream);
+  } catch (const EGeneralError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The samples of netpbm's plain output after the header (width, height and, when given, maxval).
+std::vector<int> PlainSamples(const std::string& plain, bool hasMaxVal) {
+  std::istringstream in(plain);
+  std::string magic;
+  int width = 0, height = 0, maxVal = 0;
+  in >> magic >> width >> height;
+  if (hasMaxVal) in >> maxVal;
+  std::vector<int> samples;
+  if (magic == "P1") {
+    for (char c; in >> c;) samples.push_back(c - '0');
+  } else {
+    for (int v; in >> v;) samples.push_back(v);
+  }
+  return samples;
+}
+}  // namespace
+
+TEST(PortablePixelmapWrite, RawKindsMatchNetpbm) {
+  TPortablePixelmap picture;
+  PaintSample(picture.Bitmap(), 10, 3);
+  const std::vector<Rgb> pixels = Pixels(picture.Bitmap());
+  struct Case {
+    int kind;
+    const char* pamfile;
+    size_t rasterBytes;
+  } cases[] = {{6, "PPM raw, 10 by 3  maxval 255", 90}, {5, "PGM raw, 10 by 3  maxval 255", 30},
+               {4, "PBM raw, 10 by 3", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string bytes = Save(picture, c.kind);
+    const std::string header = "P" + std::to_string(c.kind) + "\n10 3\n" + (c.kind == 4 ? "" : "255\n");
+    EXPECT_EQ(bytes.substr(0, header.size()), header);
+    EXPECT_EQ(bytes.size(), header.size() + c.rasterBytes);
+    EXPECT_NE(RunTool({"pamfile", "-"}, bytes).out.find(c.pamfile), std::string::npos);
+
+    const ToolResult plain = RunTool({"pnmtopnm", "-plain"}, bytes);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::vector<int> samples = PlainSamples(plain.out, c.kind != 4);
+    std::vector<int> expected;
+    for (const Rgb& p : pixels) {
+      if (c.kind == 6) expected.insert(expected.end(), {p.r, p.g, p.b});
+      if (c.kind == 5) expected.push_back(p.r);  // the red byte is the grey value
+      if (c.kind == 4) expected.push_back(p.r == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(samples, expected);
+  }
+}
+
+TEST(PortablePixelmapWrite, SmallPicturesHaveTheExactLayout) {
+  TPortablePixelmap picture;
+  picture.Bitmap().SetSize(3, 2);
+  EXPECT_EQ(Save(picture, 6).size(), 29u);
+  EXPECT_EQ(Save(picture, 6).substr(0, 11), "P6\n3 2\n255\n");
+
+  // Pixels 8 and 9 of a 10 x 1 bitmap stand in the two high bits of the second byte.
+  TBitmap& bitmap = picture.Bitmap();
+  bitmap.SetSize(10, 1);
+  for (int x = 0; x < 10; ++x) bitmap.ScanLine(0)[3 * x + 2] = (x == 0 || x == 9) ? 0 : 255;
+  EXPECT_EQ(Save(picture, 4), std::string("P4\n10 1\n\x80\x40", 10));
+}
+
+TEST(PortablePixelmapWrite, PlainKindsBreakAfterEverySixthPixel) {
+  TPortablePixelmap picture;
+  TBitmap& bitmap = picture.Bitmap();
+  bitmap.SetSize(3, 1);
+  const uint8_t greys[] = {105, 0, 255};
+  for (int x = 0; x < 3; ++x) bitmap.ScanLine(0)[3 * x + 2] = greys[x];
+  EXPECT_EQ(Save(picture, 2), "P2\n3 1\n255\n105 0 255 ");
+
+  bitmap.SetSize(7, 1);
+  EXPECT_EQ(Save(picture, 2).substr(11), "105 0 255 255 255 255 \r\n255 ");
+  const std::string pbm = Save(picture, 1);
+  EXPECT_EQ(pbm, "P1\n7 1\n0 1 0 0 0 0 \r\n0 ");
+  EXPECT_EQ(RunTool({"pnmtopnm", "-plain"}, pbm).exitCode, 0);
+}
+
+TEST(PortablePixelmapRead, RoundTripsEveryKindAtOddWidths) {
+  for (int kind = 1; kind <= 6; ++kind) {
+    for (int width : {1, 7, 9, 17}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " width " << width);
+      TPortablePixelmap picture;
+      PaintSample(picture.Bitmap(), width, 3);
+      if (kind == 1 || kind == 4) {  // black and white, as the save dispatcher hands them over
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x)
+            std::fill_n(picture.Bitmap().ScanLine(y) + 3 * x, 3, (x + y) % 3 == 0 ? 0 : 255);
+      } else if (kind == 2 || kind == 5) {
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x) std::fill_n(picture.Bitmap().ScanLine(y) + 3 * x, 3, x * 15 + y);
+      }
+      const std::vector<Rgb> before = Pixels(picture.Bitmap());
+      TPortablePixelmap back;
+      ASSERT_EQ(Load(back, Save(picture, kind)), "");
+      EXPECT_EQ(back.FileKind(), kind);
+      EXPECT_EQ(Pixels(back.Bitmap()), before);
+    }
+  }
+}
+
+TEST(PortablePixelmapRead, ReadsNetpbmPlainDeepAndShallowFiles) {
+  TPortablePixelmap picture;
+  PaintSample(picture.Bitmap(), 11, 4);
+  const std::vector<Rgb> original = Pixels(picture.Bitmap());
+  const std::string raw = Save(picture, 6);
+
+  // Plain text from netpbm reads back to the very same pixels.
+  TPortablePixelmap plain;
+  ASSERT_EQ(Load(plain, RunTool({"pnmtopnm", "-plain"}, raw).out), "");
+  EXPECT_EQ(plain.FileKind(), 3);
+  EXPECT_EQ(Pixels(plain.Bitmap()), original);
+
+  // Two-byte samples (maxval 65535) scale back exactly.
+  TPortablePixelmap deep;
+  const std::string deepBytes = RunTool({"pamdepth", "65535"}, raw).out;
+  ASSERT_NE(deepBytes.find("65535"), std::string::npos);
+  ASSERT_EQ(Load(deep, deepBytes), "");
+  EXPECT_EQ(Pixels(deep.Bitmap()), original);
+
+  // Maxval 15: every sample scaled to 0..255, so 15 is white.
+  for (const char* form : {"", "-plain"}) {
+    SCOPED_TRACE(form);
+    std::string shallow = RunTool({"pamdepth", "15"}, raw).out;
+    if (*form) shallow = RunTool({"pnmtopnm", "-plain"}, shallow).out;
+    TPortablePixelmap read;
+    ASSERT_EQ(Load(read, shallow), "");
+    const std::vector<Rgb> got = Pixels(read.Bitmap());
+    ASSERT_EQ(got.size(), original.size());
+    const auto through15 = [](int v) { return (v * 15 + 127) / 255 * 17; };
+    for (size_t i = 0; i < got.size(); ++i) {
+      const Rgb& o = original[i];
+      const Rgb expected{through15(o.r), through15(o.g), through15(o.b)};
+      EXPECT_EQ(got[i], expected) << "pixel " << i;
+    }
+  }
+}
+
+TEST(PortablePixelmapRead, AcceptedHeaderAndRasterForms) {
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+  const std::string longLine = "P2\n1000 1\n255\n" + [] {
+    std::string s;
+    for (int i = 0; i < 1000; ++i) s += i == 999 ? "7 " : "0 ";
+    return s;
+  }();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width, height, kind;
+    std::vector<std::pair<int, Rgb>> pixels;  // index in reading order, colour
+  } cases[] = {
+      {"values on the first line", std::string("P6 2 1 255\n\x01\x02\x03\xff\x00\x00", 17), 2, 1, 6,
+       {{0, {1, 2, 3}}, {1, {255, 0, 0}}}},
+      {"lower-case p and comments", "p5 # made by hand\n# size\n1 # width\n1\n255\nx", 1, 1, 5, {{0, {120, 120, 120}}}},
+      {"grey 15 of maxval 15 is white", "P2\n# c\n2 1\n15\n15 0\n", 2, 1, 2, {{0, white}, {1, black}}},
+      {"plain bitmap digits without blanks", "P1\n4 1\n0101", 4, 1, 1,
+       {{0, white}, {1, black}, {2, white}, {3, black}}},
+      {"plain samples on the header's line", "P1 3 1 1 0 1", 3, 1, 1, {{0, black}, {1, white}, {2, black}}},
+      {"one line break after the header", std::string("P5\n1 1\n255\n\n", 12), 1, 1, 5, {{0, {10, 10, 10}}}},
+      {"a width of 0 is passed over", "P2 0 2 1 255 1 2", 2, 1, 2, {{0, {1, 1, 1}}, {1, {2, 2, 2}}}},
+      {"samples above maxval count as maxval", "P2 1 1 100 300", 1, 1, 2, {{0, white}}},
+      {"a raw pixmap cut short stays white", "P6\n2 1\n255\n\x10\x20\x30\x40", 2, 1, 6,
+       {{0, {0x10, 0x20, 0x30}}, {1, white}}},
+      {"a plain line of any length", longLine, 1000, 1, 2, {{0, black}, {999, {7, 7, 7}}}},
+      {"a raw bitmap row ends on its byte", std::string("P4\n3 2\n\xa0\x40", 9), 3, 2, 4,
+       {{0, black}, {1, white}, {2, black}, {3, white}, {4, black}, {5, white}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPortablePixelmap picture;
+    ASSERT_EQ(Load(picture, c.bytes), "");
+    ASSERT_EQ(picture.Width(), c.width);
+    ASSERT_EQ(picture.Height(), c.height);
+    EXPECT_EQ(picture.FileKind(), c.kind);
+    for (const auto& [index, colour] : c.pixels)
+      EXPECT_EQ(PixelOf(picture.Bitmap(), index % c.width, index / c.width), colour) << "pixel " << index;
+  }
+}
+
+TEST(PortablePixelmapRead, RefusedHeadersNameTheirError) {
+  struct Case {
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"P7\n1 1\n255\n", "Unknown format"},
+      {"PX\n1 1\n255\n", "Unknown format"},
+      {"P0\n1 1\n", "Unknown format"},
+      {"P\n1 1\n", "Unknown format"},
+      {"\nP6\n1 1\n255\n", "Unknown format"},
+      {"# comment\nP6\n1 1\n255\n", "Unknown format"},
+      {"", "Unknown format"},
+      {"BM\x36\x00", "Unknown format"},
+      {"P6\n", "Index out of range"},
+      {"P6\n5", "Index out of range"},
+      {"P4\n8 0\n", "Index out of range"},
+      {"P5\n2 1\n0\n", "Index out of range"},
+      {"P3\n2 1\n", "Index out of range"},
+      {"P6\n70000 1\n255\n", "Out of memory"},
+      {"P6\n65535 65535\n255\n", "Out of memory"},
+      {"P5\n99999999999999999999 1\n255\n", "Out of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TPortablePixelmap picture;
+    EXPECT_EQ(Load(picture, c.bytes), c.error);
+    EXPECT_EQ(picture.LastError(), c.error);
+  }
+}
+
+TEST(PortablePixelmapFile, WriteToFileIsReadByNetpbm) {
+  TempFolder folder;
+  TPortablePixelmap picture;
+  PaintSample(picture.Bitmap(), 5, 4);
+  picture.SetFileKind(5);
+  const std::string path = folder.File("grey.pgm");
+  WriteWholeFile(path, "old");
+  ASSERT_TRUE(picture.WriteToFile(path));
+  EXPECT_NE(RunTool({"pamfile", path}).out.find("PGM raw, 5 by 4"), std::string::npos);
+
+  EXPECT_FALSE(picture.WriteToFile(folder.File("missing/grey.pgm")));
+  EXPECT_EQ(picture.LastError(), "Bad filename");
+}
