@@ -1,12 +1,20 @@
 // TGraphic: the base of every picture class (the bitmap and the program's own formats).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/Stream.h"
 #include "platform/Types.h"
 
 class TCanvas;
+
+// Raised when a picture cannot be read or written in a graphic's format, or when no graphic
+// class handles a file.
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class TGraphic : public TObject {
  public:

@@ -1,0 +1,183 @@
+// JPEG compression and decompression through libjpeg, with an error manager that returns
+// to the caller (setjmp and longjmp) instead of ending the process.
+#include "platform/Jpeg.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/PixelBudget.h"
+
+namespace {
+
+// Progressive files with more scans than this are treated as damaged: real files have a
+// dozen or so, and each scan costs a pass over the whole picture.
+constexpr int kMaxScans = 500;
+// libjpeg's own working memory beyond the output picture (coefficient buffers).
+constexpr long kMaxLibraryMemory = 1L << 30;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailWith(j_common_ptr cinfo, const char* text) {
+  auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(manager->message, sizeof manager->message, "%s", text);
+  std::longjmp(manager->jump, 1);
+}
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  char text[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, text);
+  FailWith(cinfo, text);
+}
+
+// Warnings (damaged data the library can step over) are not printed.
+void OutputMessage(j_common_ptr) {}
+
+void LimitScans(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+    FailWith(cinfo, "Too many scans in JPEG file");
+}
+
+void InstallErrorManager(jpeg_error_mgr& pub) {
+  jpeg_std_error(&pub);
+  pub.error_exit = ErrorExit;
+  pub.output_message = OutputMessage;
+}
+
+// The libjpeg part of compression; longjmp lands here, so it holds no C++ objects.
+bool RunCompress(const TBitmap& bitmap, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+  jpeg_compress_struct cinfo;
+  ErrorManager errors;
+  cinfo.err = &errors.pub;
+  InstallErrorManager(errors.pub);
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::memcpy(message, errors.message, JMSG_LENGTH_MAX);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, outSize);
+  cinfo.image_width = static_cast<JDIMENSION>(bitmap.Width());
+  cinfo.image_height = static_cast<JDIMENSION>(bitmap.Height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(bitmap.Bits() + static_cast<size_t>(cinfo.next_scanline) * bitmap.RowBytes());
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+bool TryResize(TBitmap& bitmap, int width, int height) noexcept {
+  try {
+    bitmap.SetSize(width, height);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The libjpeg part of decompression into work, which the caller owns.
+bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager errors;
+  jpeg_progress_mgr progress{};
+  cinfo.err = &errors.pub;
+  InstallErrorManager(errors.pub);
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::memcpy(message, errors.message, JMSG_LENGTH_MAX);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
+  progress.progress_monitor = LimitScans;
+  cinfo.progress = &progress;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height))
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+  cinfo.out_color_space = JCS_EXT_BGR;
+  jpeg_calc_output_dimensions(&cinfo);
+  if (!WithinPixelBudget(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 3)
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+  if (!TryResize(work, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+  jpeg_start_decompress(&cinfo);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = work.Bits() + static_cast<size_t>(cinfo.output_scanline) * work.RowBytes();
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::string& error) {
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  char message[JMSG_LENGTH_MAX] = {};
+  const bool ok = RunCompress(bitmap, std::clamp(quality, 1, 100), &out, &outSize, message);
+  try {
+    if (ok) jpeg.assign(reinterpret_cast<const char*>(out), outSize);
+    error = ok ? "" : message;
+  } catch (...) {
+    std::free(out);
+    error = "Out of memory";
+    return false;
+  }
+  std::free(out);
+  return ok;
+}
+
+bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error) {
+  try {
+    TBitmap work;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!RunDecompress(jpeg, work, message)) {
+      error = message;
+      return false;
+    }
+    work.SetPixelFormat(TPixelFormat::pf24bit);
+    bitmap.Swap(work);
+  } catch (...) {
+    error = "Out of memory";
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+void TJPEGImage::SetCompressionQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
+
+void TJPEGImage::Assign(const TGraphic& source) {
+  if (&source == this) return;
+  AssignPicture(source);
+  if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source)) quality_ = jpeg->quality_;
+}
+
+void TJPEGImage::LoadFromStream(TStream& stream) {
+  std::string error;
+  if (!DecompressJpeg(stream.ReadAll(), MutableBitmap(), error)) throw EInvalidGraphic(error);
+}
+
+void TJPEGImage::SaveToStream(TStream& stream) {
+  std::string jpeg;
+  std::string error;
+  if (!CompressJpeg(Bitmap(), quality_, jpeg, error)) throw EInvalidGraphic(error);
+  stream.WriteString(jpeg);
+}

@@ -1,0 +1,33 @@
+// JPEG through libjpeg: compressing a 24-bit bitmap at a quality of 1..100 with the library's
+// defaults and baseline tables, decompressing into a 24-bit bitmap, and TJPEGImage, the
+// graphic class that reads and writes JPEG files. libjpeg's errors come back as error texts;
+// a damaged file never ends the process, and its declared size is checked against the pixel
+// budget before anything is decompressed.
+#pragma once
+
+#include <string>
+
+#include "platform/BitmapGraphic.h"
+
+// The JPEG file of the bitmap at the quality (limited to 1..100): the library's default
+// settings with baseline quantisation tables. False with an error text when libjpeg fails.
+bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::string& error);
+// The picture of a JPEG file as 24 bits per pixel. False with an error text ("Out of memory"
+// beyond the pixel budget); the bitmap is then unchanged.
+bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error);
+
+class TJPEGImage : public TBitmapGraphic {
+ public:
+  // The quality that SaveToStream compresses at, 1..100 (90 after construction).
+  int CompressionQuality() const { return quality_; }
+  void SetCompressionQuality(int quality);
+
+  // From another JPEG picture: its pixels and quality; from any other graphic: its picture.
+  void Assign(const TGraphic& source) override;
+  // Raise EInvalidGraphic with libjpeg's error text on failure.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) override;
+
+ private:
+  int quality_ = 90;
+};

@@ -1,0 +1,112 @@
+// JPEG through libjpeg, judged by libjpeg-turbo's own cjpeg and djpeg: our files equal
+// cjpeg's at the same quality, our decoding equals djpeg's, and damaged files fail cleanly.
+#include "platform/Jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Oracle.h"
+#include "platform/Canvas.h"
+#include "platform/PictureRegistry.h"
+
+namespace {
+// A small picture with gradients and hard edges, so every quality gives different bytes.
+TBitmap& Sample() {
+  static TBitmap bitmap(23, 17);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      bitmap.Canvas().SetPixel(x, y, RGB(x * 11, (x + y) % 3 == 0 ? 250 : y * 15, (x * y * 7) % 256));
+  return bitmap;
+}
+
+std::string Ppm(const TBitmap& bitmap) {
+  std::string ppm = "P6\n" + std::to_string(bitmap.Width()) + " " + std::to_string(bitmap.Height()) + "\n255\n";
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+      ppm += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+    }
+  return ppm;
+}
+
+std::string Compressed(int quality) {
+  std::string jpeg, error;
+  EXPECT_TRUE(CompressJpeg(Sample(), quality, jpeg, error)) << error;
+  return jpeg;
+}
+
+// Offset of the frame header's height field (after FF C0, length and precision).
+size_t FrameHeightOffset(const std::string& jpeg) { return jpeg.find("\xFF\xC0") + 5; }
+}  // namespace
+
+TEST(Jpeg, EqualsCjpegBaselineByteForByte) {
+  for (int quality : {1, 20, 70, 90, 100}) {
+    const ToolResult cjpeg = RunTool({"cjpeg", "-baseline", "-quality", std::to_string(quality)}, Ppm(Sample()));
+    ASSERT_EQ(cjpeg.exitCode, 0) << cjpeg.err;
+    EXPECT_EQ(Compressed(quality), cjpeg.out) << "quality " << quality;
+  }
+}
+
+TEST(Jpeg, QualityIsLimitedToOneToHundred) {
+  EXPECT_EQ(Compressed(0), Compressed(1));
+  EXPECT_EQ(Compressed(250), Compressed(100));
+}
+
+TEST(Jpeg, DecodingEqualsDjpeg) {
+  const std::string jpeg = Compressed(75);
+  const ToolResult djpeg = RunTool({"djpeg", "-pnm"}, jpeg);
+  ASSERT_EQ(djpeg.exitCode, 0) << djpeg.err;
+  TBitmap decoded;
+  std::string error;
+  ASSERT_TRUE(DecompressJpeg(jpeg, decoded, error)) << error;
+  EXPECT_EQ(decoded.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(Ppm(decoded), djpeg.out);
+}
+
+TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {
+  const std::string good = Compressed(75);
+  std::string huge = good;
+  huge[FrameHeightOffset(good)] = '\xEA';
+  huge[FrameHeightOffset(good) + 2] = '\xEA';
+  std::string noComponents = good;
+  noComponents[FrameHeightOffset(good) + 4] = '\0';
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"not a picture at all", ""}, {good.substr(0, 30), ""}, {huge, "Out of memory"}, {noComponents, ""},
+  };
+  for (const auto& [bytes, text] : cases) {
+    TBitmap bitmap(2, 3);
+    std::string error;
+    EXPECT_FALSE(DecompressJpeg(bytes, bitmap, error)) << bytes.size();
+    EXPECT_FALSE(error.empty());
+    if (!text.empty()) {
+      EXPECT_EQ(error, text);
+    }
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Height(), 3);
+  }
+}
+
+TEST(Jpeg, ACutScanStillGivesAPicture) {
+  const std::string good = Compressed(75);
+  TBitmap bitmap;
+  std::string error;
+  EXPECT_TRUE(DecompressJpeg(good.substr(0, good.size() - 40), bitmap, error)) << error;
+  EXPECT_EQ(bitmap.Width(), 23);
+}
+
+TEST(Jpeg, PictureFilesOpenByExtension) {
+  TempFolder folder;
+  TJPEGImage image;
+  image.Assign(Sample());
+  image.SetCompressionQuality(60);
+  image.SaveToFile(folder.File("sample.JpG"));
+  EXPECT_EQ(ReadWholeFile(folder.File("sample.JpG")), Compressed(60));
+
+  TPicture picture;
+  picture.LoadFromFile(folder.File("sample.JpG"));
+  ASSERT_NE(dynamic_cast<TJPEGImage*>(picture.Graphic()), nullptr);
+  EXPECT_EQ(picture.Width(), 23);
+
+  WriteWholeFile(folder.File("broken.jpg"), "broken");
+  EXPECT_THROW(picture.LoadFromFile(folder.File("broken.jpg")), EInvalidGraphic);
+  EXPECT_EQ(picture.Width(), 23);
+}
