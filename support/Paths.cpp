@@ -259,7 +259,10 @@ bool TPaths::DeleteFile(const std::string& fileName) const {
   return !FileFound(fileName);
 }
 
-std::string TPaths::StripExtension(const std::string& fileName) const { return General()->StripExtension(fileName); }
+std::string TPaths::StripExtension(const std::string& fileName) const {
+  const TGeneral* general = General();
+  return general ? general->StripExtension(fileName) : fileName;
+}
 
 bool TPaths::CopyFile(const std::string& source, const std::string& target) const {
   struct stat info {};
