@@ -8,6 +8,17 @@ void TStream::ReadBuffer(void* buffer, int64_t count) {
   if (count < 0 || Read(buffer, count) != count) throw EStreamError("Stream read error");
 }
 
+int64_t TStream::ReadUpTo(void* buffer, int64_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  int64_t total = 0;
+  while (total < count) {
+    const int64_t got = Read(bytes + total, count - total);
+    if (got <= 0) break;
+    total += got;
+  }
+  return total;
+}
+
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
   if (count < 0 || Write(buffer, count) != count) throw EStreamError("Stream write error");
 }

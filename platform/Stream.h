@@ -27,6 +27,8 @@ class TStream : public TObject {
 
   // Reads exactly count bytes or throws EStreamError.
   void ReadBuffer(void* buffer, int64_t count);
+  // Reads until count bytes arrived or the stream has no more; returns the number read.
+  int64_t ReadUpTo(void* buffer, int64_t count);
   // Writes exactly count bytes or throws EStreamError.
   void WriteBuffer(const void* buffer, int64_t count);
   // Reads everything from the current position to the end.
