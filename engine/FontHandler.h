@@ -9,6 +9,15 @@
 #include "platform/Font.h"
 #include "platform/Types.h"
 
+// The fields of a Font record, parsed but not yet applied to a font.
+struct TFontRecord {
+  uint8_t StyleBits = 0;
+  uint8_t Charset = 0;
+  int Size = 0;
+  TColor Color = 0;
+  std::string Name;
+};
+
 class TFontHandler : public TObject {
  public:
   // The handler's own status codes (see StatusText).
@@ -42,6 +51,10 @@ class TFontHandler : public TObject {
   // Applies a Font record to the attached font. Parses it whole first: a damaged record
   // changes nothing and leaves Status at fhUnknownFormat or fhDataCorrupt.
   bool LoadFromString(std::string_view data);
+  // The two halves of LoadFromString. Parse sets Status (fhSuccess when the record is
+  // whole); Apply gives the attached font the record's style, charset, size, colour and name.
+  bool Parse(std::string_view data, TFontRecord& record);
+  void Apply(const TFontRecord& record);
   std::string StatusText() const;
 
  private:

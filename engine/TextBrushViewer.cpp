@@ -1,0 +1,22 @@
+// TTextBrushViewer: previews a TextBrush record by rendering "ABC" with it.
+#include "engine/TextBrushViewer.h"
+
+#include "engine/TextBrush.h"
+#include "platform/Canvas.h"
+#include "platform/PictureRegistry.h"
+#include "support/Language.h"
+
+void TTextBrushViewer::LoadFromStream(TStream& stream) {
+  try {
+    TTextBrush brush;
+    brush.SetAutoRender(false);
+    brush.LoadFromStream(stream);  // a stream without a record previews the default TextBrush
+    brush.SetText(Translate("ABC"));
+    brush.Render();
+    SetSize(brush.Bitmap().Width(), brush.Bitmap().Height());
+    Canvas().Draw(0, 0, brush.Bitmap());
+  } catch (...) {
+  }
+}
+
+void RegisterTextBrushViewer() { RegisterFileFormat<TTextBrushViewer>("TBH", Translate("TextBrush")); }
