@@ -1,0 +1,160 @@
+// The canvas's operations on the picture as a whole: resize, shade, distort, clear, flip,
+// mirror, rotate, invert and the background fill. Each takes one undo snapshot before it
+// changes anything, marks the picture modified, then notifies a size change where the size
+// can change, recomposes and reports the change. No exception leaves an operation.
+#include <algorithm>
+
+#include "engine/Glintscribe.h"
+#include "engine/Manipulation.h"
+#include "engine/PixelPasses.h"
+#include "platform/PixelBudget.h"
+
+namespace {
+enum class TTail { tNone, tCompose, tSizeAndCompose };
+
+void RunTail(TGlintscribe& canvas, TTail tail) {
+  if (tail == TTail::tNone) return;
+  try {
+    if (tail == TTail::tSizeAndCompose) canvas.SizeChanged();
+    canvas.Compose();
+    canvas.DoChange();
+  } catch (...) {
+  }
+}
+
+// Snapshot, Modified, then a pixel pass over the 24-bit picture with "Task failed" preset.
+// The tail runs whatever the pass gave.
+template <typename Pass>
+bool RunPixelPass(TGlintscribe& canvas, std::string& errorText, Pass pass) {
+  errorText = "Out of memory";
+  if (!canvas.SaveUndo(errorText)) return false;
+  canvas.Modified = 1;
+  errorText = "Task failed";
+  bool result = false;
+  try {
+    canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
+    result = pass(canvas.Picture());
+  } catch (...) {
+    result = false;
+  }
+  RunTail(canvas, TTail::tSizeAndCompose);
+  return result;
+}
+
+// Snapshot, Modified, then a manipulation routine over the whole picture. A routine that
+// reports failure passes on its own message and skips the tail.
+template <typename Routine>
+bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tail, std::string& errorText,
+                     Routine routine) {
+  errorText = "Unexpected error";
+  if (!enabled) return false;
+  errorText = "Out of memory";
+  if (!canvas.SaveUndo(errorText)) return false;
+  canvas.Modified = 1;
+  errorText = "Unexpected error";
+  try {
+    if (to24Bit) canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
+    TManipulationInfo info;
+    info.Bitmap = &canvas.Picture();
+    info.Area = ImageBounds(&canvas.Picture());
+    info.Inclusive = true;
+    if (!routine(info)) {
+      errorText = info.ErrorText;
+      return false;
+    }
+  } catch (...) {
+    RunTail(canvas, tail);
+    return false;
+  }
+  RunTail(canvas, tail);
+  return true;
+}
+
+// A new picture of the given size: the old one stretched over it, or centred on the
+// background colour. The picture keeps its own canvas, so its brush colour stays.
+void RedrawResized(TGlintscribe& canvas, int width, int height, bool fit) {
+  TBitmap& picture = canvas.Picture();
+  TBitmap resized(width, height);
+  if (fit) {
+    StretchInto(picture, resized);
+  } else {
+    canvas.FillPicture(resized, canvas.BackgroundColor);
+    CentreInto(picture, resized);
+  }
+  resized.SetPixelFormat(TPixelFormat::pf24bit);
+  resized.SetTransparent(picture.Transparent());
+  resized.SetTransparentColor(picture.TransparentColor());
+  resized.SetTransparentMode(picture.TransparentMode());
+  picture.Swap(resized);
+}
+}  // namespace
+
+bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, std::string& errorText) {
+  errorText = "Out of memory";
+  const int side = static_cast<int>(kMaxBitmapSide);
+  width = std::clamp(width, 1, side);
+  height = std::clamp(height, 1, side);
+  if (width == Picture().Width() && height == Picture().Height()) return true;
+  if (!SaveUndo(errorText)) return false;
+  bool result = false;
+  try {
+    if (fit || center)
+      RedrawResized(*this, width, height, fit);
+    else
+      Picture().SetSize(width, height);
+    Modified = 1;
+    result = true;
+  } catch (...) {
+    result = false;
+  }
+  RunTail(*this, TTail::tSizeAndCompose);
+  return result;
+}
+
+bool TGlintscribe::Shade(int percent, std::string& errorText) {
+  return RunPixelPass(*this, errorText, [percent](TBitmap& picture) { return ShadeBitmap(picture, percent); });
+}
+
+bool TGlintscribe::Distort(int amount, std::string& errorText) {
+  return RunPixelPass(*this, errorText, [this, amount](TBitmap& picture) {
+    DistortBitmap(picture, amount, Random);
+    return true;
+  });
+}
+
+bool TGlintscribe::Clear(std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!CanClear()) return false;
+  errorText = "Out of memory";
+  if (!SaveUndo(errorText)) return false;
+  if (!FillPicture(Picture(), BackgroundColor)) return false;
+  Modified = 1;
+  RunTail(*this, TTail::tCompose);
+  return true;
+}
+
+bool TGlintscribe::FlipMirror(uint8_t mode, std::string& errorText) {
+  return RunManipulation(*this, CanFlipMirror(), false, TTail::tSizeAndCompose, errorText,
+                         [mode](TManipulationInfo& info) {
+                           if (mode == 0) return FlipImage(info);
+                           if (mode == 1) return MirrorImage(info);
+                           return true;
+                         });
+}
+
+bool TGlintscribe::Rotate(int angle, std::string& errorText) {
+  return RunManipulation(*this, CanRotate(), true, TTail::tSizeAndCompose, errorText,
+                         [angle](TManipulationInfo& info) { return RotateImage(info, angle); });
+}
+
+bool TGlintscribe::Invert(std::string& errorText) {
+  return RunManipulation(*this, CanInvert(), true, TTail::tCompose, errorText, InvertImage);
+}
+
+void TGlintscribe::SetBackgroundColor(TColor color) {
+  if (color == BackgroundColor) return;
+  BackgroundColor = color;
+  std::string errorText;
+  if (SaveUndo(errorText) && FillPicture(Picture(), color)) Modified = 1;
+  RunTail(*this, TTail::tCompose);
+}
