@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/QtBridge.h"
@@ -77,13 +78,41 @@ bool ReverseInPlace(TBitmap& bitmap, const TRect& dest, const TRect& source) {
   if (mirror && top == bottom) ReversePixels(bitmap.ScanLine(top) + offset, width);
   return true;
 }
+// A run of glyph pixels in one row of a text mask: columns [begin, end).
+struct MaskRun {
+  int begin;
+  int end;
+};
+
+// The glyph pixels (value 128 and above) of a Grayscale8 mask as runs, row by row: the runs
+// of row y are runs[rowStarts[y]] up to runs[rowStarts[y + 1]].
+void FindMaskRuns(const QImage& mask, std::vector<MaskRun>& runs, std::vector<size_t>& rowStarts) {
+  runs.clear();
+  rowStarts.assign(1, 0);
+  for (int y = 0; y < mask.height(); ++y) {
+    const uchar* row = mask.constScanLine(y);
+    for (int x = 0; x < mask.width();) {
+      if (row[x] < 128) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      while (x < mask.width() && row[x] >= 128) ++x;
+      runs.push_back(MaskRun{begin, x});
+    }
+    rowStarts.push_back(runs.size());
+  }
+}
 }  // namespace
 
-// The last rasterised text: a mask that TextOut composites in the font colour.
+// The last rasterised text: the runs of its mask, which TextOut composites in the font colour.
 struct TCanvas::TextCache {
   uint64_t fontGeneration = 0;
   std::string text;
-  QImage mask;  // Grayscale8, glyph pixels 255
+  std::vector<MaskRun> runs;
+  std::vector<size_t> rowStarts;
+  int maskWidth = 0;
+  int maskHeight = 0;
   int originX = 0;
   int originY = 0;
   int width = 0;
@@ -236,16 +265,19 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const int64_t maskWidth = static_cast<int64_t>(cache->width) + 2 * pad;
     const int64_t maskHeight = static_cast<int64_t>(cache->height) + 2 * pad;
     if (!WithinPixelBudget(maskWidth, maskHeight)) throw EOutOfMemory();
-    cache->mask = QImage(static_cast<int>(maskWidth), static_cast<int>(maskHeight), QImage::Format_Grayscale8);
-    if (cache->mask.isNull()) throw EOutOfMemory();
-    cache->mask.fill(0);
-    QPainter painter(&cache->mask);
+    QImage mask(static_cast<int>(maskWidth), static_cast<int>(maskHeight), QImage::Format_Grayscale8);
+    if (mask.isNull()) throw EOutOfMemory();
+    mask.fill(0);
+    QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(qfont);
     painter.setPen(QColor(255, 255, 255));
     painter.drawText(pad, pad + metrics.ascent(), qtext);
     painter.end();
+    cache->maskWidth = mask.width();
+    cache->maskHeight = mask.height();
+    FindMaskRuns(mask, cache->runs, cache->rowStarts);
     textCache_ = std::move(cache);
   }
   const TextCache& cache = *textCache_;
@@ -254,18 +286,21 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const int64_t left = static_cast<int64_t>(x) - cache.originX;
   const int64_t top = static_cast<int64_t>(y) - cache.originY;
   const int64_t fromY = std::max<int64_t>(top, 0);
-  const int64_t toY = std::min<int64_t>(top + cache.mask.height(), bitmap_.Height());
+  const int64_t toY = std::min<int64_t>(top + cache.maskHeight, bitmap_.Height());
   const int64_t fromX = std::max<int64_t>(left, 0);
-  const int64_t toX = std::min<int64_t>(left + cache.mask.width(), bitmap_.Width());
+  const int64_t toX = std::min<int64_t>(left + cache.maskWidth, bitmap_.Width());
   for (int64_t ty = fromY; ty < toY; ++ty) {
-    const uchar* mask = cache.mask.constScanLine(static_cast<int>(ty - top));
+    const auto maskRow = static_cast<size_t>(ty - top);
     uint8_t* row = bitmap_.ScanLine(static_cast<int>(ty));
-    for (int64_t tx = fromX; tx < toX; ++tx) {
-      if (mask[tx - left] < 128) continue;
-      uint8_t* p = row + 3 * tx;
-      p[0] = ink.b;
-      p[1] = ink.g;
-      p[2] = ink.r;
+    for (size_t r = cache.rowStarts[maskRow]; r < cache.rowStarts[maskRow + 1]; ++r) {
+      const int64_t begin = std::max(left + cache.runs[r].begin, fromX);
+      const int64_t end = std::min(left + cache.runs[r].end, toX);
+      if (begin >= end) continue;
+      for (uint8_t* p = row + 3 * begin; p < row + 3 * end; p += 3) {
+        p[0] = ink.b;
+        p[1] = ink.g;
+        p[2] = ink.r;
+      }
     }
   }
 }
