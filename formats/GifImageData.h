@@ -1,0 +1,31 @@
+// The palette indices of one GIF image, decoded from its LZW data, and which of them the
+// data reached. Rows are kept in the order they were decoded (the four passes of an
+// interlaced image, or top to bottom), and Row(y) finds picture row y among them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TGifImageIndices {
+ public:
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The indices of picture row y.
+  const uint8_t* Row(int y) const { return indices_.data() + static_cast<size_t>(decodedRow_[y]) * width_; }
+  // How many indices of picture row y, from the left, the data reached.
+  int Reached(int y) const;
+
+  // Decodes width x height indices from the image data at position (the minimum code size
+  // byte), interlaced or not, and moves position past what it read. Corrupt or truncated
+  // data ends the decoding; the places it did not reach are marked as not reached. Raises
+  // std::bad_alloc when memory runs out.
+  void Decode(const std::string& data, size_t& position, int width, int height, bool interlaced);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int64_t decoded_ = 0;
+  std::vector<uint8_t> indices_;
+  std::vector<int> decodedRow_;
+};

@@ -1,0 +1,232 @@
+// The GIF reader.
+#include "formats/GifReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "formats/BitmapEnhanced.h"
+#include "formats/GifImageData.h"
+#include "formats/GifPalette.h"
+#include "formats/GifUtilities.h"
+#include "platform/PixelBudget.h"
+
+namespace {
+constexpr int kWidestScreen = 21000;
+constexpr size_t kScreenDescriptorEnd = 13;
+constexpr size_t kImageDescriptorSize = 10;
+
+// What the blocks before the first image said, and what the image used.
+struct TGifReadState {
+  int screenWidth = 1;
+  int screenHeight = 1;
+  TGifPalette global;
+  int transparent = -1;  // the transparent index, -1 for none
+  int controlIndex = 0;  // the index byte of the last graphic control extension
+  int64_t delay = 0;     // hundredths of a second
+  int images = 0;
+};
+
+struct TImageDescriptor {
+  int left = 0;
+  int top = 0;
+  int width = 1;
+  int height = 1;
+  int flags = 0;
+};
+
+int WordAt(const std::string& data, size_t position, int mode) {
+  return position + 2 <= data.size() ? StrToWord(data.substr(position, 2), mode) : 0;
+}
+
+bool SameLetters(const std::string& data, size_t position, const char* expected) {
+  for (size_t i = 0; expected[i]; ++i) {
+    const char c = data[position + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != expected[i]) return false;
+  }
+  return true;
+}
+
+// A colour table of 2 shl (flags and 7) entries at position, swapped to blue, green, red.
+bool ReadColourTable(const std::string& data, size_t& position, int flags, TGifPalette& palette) {
+  const int count = 2 << (flags & 7);
+  const size_t bytes = static_cast<size_t>(count) * 3;
+  if (data.size() - position < bytes) return false;
+  palette = TGifPalette{};
+  StrToBuffer(palette.Colors.data(), static_cast<int64_t>(bytes), data.substr(position, bytes));
+  palette.Count = count;
+  SwapGifPaletteRB(palette);
+  position += bytes;
+  return true;
+}
+
+// Joins the sub-blocks of an extension up to its zero-length block (keeping the first four
+// bytes) and applies a graphic control extension.
+void ReadExtension(const std::string& data, size_t& position, TGifReadState& state) {
+  const int label = position < data.size() ? static_cast<unsigned char>(data[position++]) : -1;
+  uint8_t head[4] = {};
+  size_t joined = 0;
+  while (position < data.size()) {
+    const size_t length = static_cast<unsigned char>(data[position++]);
+    if (length == 0) break;
+    const size_t present = std::min(length, data.size() - position);
+    for (size_t i = 0; i < present && joined + i < 4; ++i) head[joined + i] = static_cast<uint8_t>(data[position + i]);
+    joined += present;
+    position += present;
+  }
+  if (label != 0xF9 || joined < 4) return;
+  state.controlIndex = head[3];
+  state.transparent = (head[0] & 1) ? state.controlIndex : -1;
+  state.delay += std::max(0, static_cast<int>(static_cast<int16_t>(head[1] | (head[2] << 8))));
+}
+
+TImageDescriptor ReadImageDescriptor(const std::string& data, size_t& position, const TGifReadState& state) {
+  std::string bytes = data.substr(position, kImageDescriptorSize);
+  position = std::min(position + kImageDescriptorSize, data.size());
+  bytes.resize(kImageDescriptorSize, '\0');
+  TImageDescriptor image;
+  image.left = std::clamp(StrToWord(bytes.substr(1), 0), 0, state.screenWidth);
+  image.top = std::clamp(StrToWord(bytes.substr(3), 0), 0, state.screenHeight);
+  image.width = std::max(StrToWord(bytes.substr(5), 0), 1);
+  image.height = std::max(StrToWord(bytes.substr(7), 0), 1);
+  image.flags = static_cast<unsigned char>(bytes[9]);
+  return image;
+}
+
+// The 24-bit pixel of every index: the table entry, made opaque when a transparent index is
+// in use (which itself gives white); indices beyond the table give black.
+std::array<TColorTriple, 256> PixelColours(const TGifPalette& table, int transparent) {
+  std::array<TColorTriple, 256> colours{};
+  for (int i = 0; i < std::min(table.Count, 256); ++i) {
+    const auto& entry = table.Colors[i];
+    const TColorTriple exact{entry[0], entry[1], entry[2]};
+    colours[i] = transparent >= 0 ? ColorToOpaqueTriple(exact) : exact;
+  }
+  if (transparent >= 0 && transparent < 256) colours[transparent] = TColorTriple{0xFF, 0xFF, 0xFF};
+  return colours;
+}
+
+bool UsesIndex(const TGifImageIndices& indices, int index) {
+  for (int y = 0; y < indices.Height(); ++y) {
+    if (std::memchr(indices.Row(y), index, static_cast<size_t>(indices.Reached(y)))) return true;
+  }
+  return false;
+}
+
+void FillPixels(uint8_t* row, int from, int to, const TColorTriple& colour) {
+  for (int x = from; x < to; ++x) std::memcpy(row + 3 * x, &colour, 3);
+}
+
+// Draws the image at its place on the screen, clipped to it, over the fill colour; places
+// the data did not reach are white.
+void DrawImage(TBitmap& bitmap, const TImageDescriptor& image, const TGifImageIndices& indices,
+               const std::array<TColorTriple, 256>& colours, const TColorTriple& fill) {
+  const TColorTriple white{0xFF, 0xFF, 0xFF};
+  const int right = std::min(image.left + image.width, bitmap.Width());
+  const int bottom = std::min(image.top + image.height, bitmap.Height());
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    if (y < image.top || y >= bottom) {
+      FillPixels(row, 0, bitmap.Width(), fill);
+      continue;
+    }
+    FillPixels(row, 0, image.left, fill);
+    const uint8_t* index = indices.Row(y - image.top);
+    const int reachedEnd = std::min(right, image.left + indices.Reached(y - image.top));
+    for (int x = image.left; x < reachedEnd; ++x) std::memcpy(row + 3 * x, &colours[index[x - image.left]], 3);
+    FillPixels(row, std::max(reachedEnd, image.left), right, white);
+    FillPixels(row, right, bitmap.Width(), fill);
+  }
+}
+
+// Reads the image whose descriptor starts at position and draws it onto the bitmap.
+bool ReadImage(TBitmap& bitmap, const std::string& data, size_t& position, TGifReadState& state, std::string& error) {
+  const TImageDescriptor image = ReadImageDescriptor(data, position, state);
+  TGifPalette local;
+  const bool hasLocal = (image.flags & 0x80) != 0;
+  if (hasLocal && !ReadColourTable(data, position, image.flags, local)) return false;
+  const TGifPalette& table = hasLocal ? local : state.global;
+  if (position >= data.size()) return false;
+  if (state.screenWidth > kWidestScreen) return false;
+  error = "Out of memory";
+  if (!WithinPixelBudget(state.screenWidth, state.screenHeight) || !WithinPixelBudget(image.width, image.height))
+    return false;
+  TGifImageIndices indices;
+  indices.Decode(data, position, image.width, image.height, (image.flags & 0x40) != 0);
+  if (state.transparent >= 0 && !UsesIndex(indices, state.transparent)) state.transparent = -1;
+  if (!SetBitmapSize24(&bitmap, state.screenWidth, state.screenHeight)) return false;
+  error = "Data corrupt";
+  const auto& control = table.Colors[state.controlIndex];
+  const TColorTriple fill = state.transparent >= 0
+                                ? TColorTriple{0xFF, 0xFF, 0xFF}
+                                : ColorToOpaqueTriple(TColorTriple{control[0], control[1], control[2]});
+  DrawImage(bitmap, image, indices, PixelColours(table, state.transparent), fill);
+  if (state.transparent >= 0) std::memset(bitmap.ScanLine(0), 0xFF, 3);
+  ++state.images;
+  return true;
+}
+
+// The blocks after the header, up to the trailer, an unknown byte or the end of the first image.
+bool ReadBlocks(TBitmap& bitmap, const std::string& data, size_t position, TGifReadState& state, std::string& error) {
+  while (position < data.size() && state.images == 0) {
+    const auto block = static_cast<unsigned char>(data[position]);
+    if (block == 0x2C) {
+      if (!ReadImage(bitmap, data, position, state, error)) return false;
+      continue;
+    }
+    ++position;
+    if (block == 0x21) {
+      ReadExtension(data, position, state);
+    } else if (block != 0x00) {
+      break;
+    }
+  }
+  return true;
+}
+
+void FillAnimationRecord(TBitmap& bitmap, const TGifReadState& state) {
+  auto* enhanced = dynamic_cast<tbitmapenhanced*>(&bitmap);
+  if (!enhanced) return;
+  tanimationinformation& animation = enhanced->Animation;
+  const int64_t delay = state.delay > 0 ? state.delay * 10 : 100;
+  animation.Delay = static_cast<int32_t>(std::clamp<int64_t>(delay, 20, INT32_MAX));
+  animation.FrameCount = state.images;
+  animation.FrameWidth = state.screenWidth;
+  animation.FrameHeight = state.screenHeight;
+  animation.Transparent = state.images > 0 && state.transparent >= 0;
+}
+}  // namespace
+
+TColorTriple ColorToOpaqueTriple(const TColorTriple& colour) {
+  if (colour.Blue == 0xFF && colour.Green == 0xFF && colour.Red == 0xFF) return TColorTriple{0xFE, 0xFE, 0xFE};
+  return colour;
+}
+
+bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error) {
+  error = "Unexpected error";
+  if (!bitmap || data.size() < 6) return false;
+  try {
+    if (!SameLetters(data, 0, "gif")) {
+      error = "Unknown format";
+      return false;
+    }
+    error = "Data corrupt";
+    if (!SameLetters(data, 3, "87a") && !SameLetters(data, 3, "89a")) return false;
+    if (data.size() < kScreenDescriptorEnd) return false;
+    TGifReadState state;
+    state.screenWidth = std::max(WordAt(data, 6, 0), 1);
+    state.screenHeight = std::max(WordAt(data, 8, 0), 1);
+    const int flags = static_cast<unsigned char>(data[10]);
+    size_t position = kScreenDescriptorEnd;
+    if ((flags & 0x80) && !ReadColourTable(data, position, flags, state.global)) return false;
+    if (position >= data.size()) return false;
+    if (!ReadBlocks(*bitmap, data, position, state, error)) return false;
+    FillAnimationRecord(*bitmap, state);
+  } catch (...) {
+    return false;
+  }
+  error.clear();
+  return true;
+}
