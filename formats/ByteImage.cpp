@@ -23,10 +23,9 @@ void TByteImage::MoveTo(int x, int y) {
   y_ = std::clamp(y, 0, maxY_);
 }
 
-bool TByteImage::SelectRow(int y) {
+bool TByteImage::FetchRow(int y) {
   if (!bitmap_ || y < 0 || y >= height_ || width_ <= 0) return false;
   if (bitmap_->Width() != width_ || bitmap_->Height() != height_) return false;
-  if (y == rowIndex_) return true;
   try {
     row_ = bitmap_->ScanLine(y);
   } catch (...) {

@@ -41,7 +41,10 @@ class TByteImage {
   }
 
   // Makes row y the selected one; false without a bitmap or when it has no row y.
-  bool SelectRow(int y);
+  bool SelectRow(int y) {
+    if (y == rowIndex_ && y >= 0 && bitmap_->Width() == width_ && bitmap_->Height() == height_) return true;
+    return FetchRow(y);
+  }
   // The pixels of row y (blue, green, red each); null when y is not a row of the bitmap.
   uint8_t* ScanLine(int y) { return SelectRow(y) ? row_ : nullptr; }
 
@@ -57,6 +60,7 @@ class TByteImage {
   static void AppendBits(uint8_t b, TByteBuffer& buffer);
 
  private:
+  bool FetchRow(int y);
   bool InPicture(int x, int y) const {
     return bitmap_ && width_ > 0 && height_ > 0 && x >= 0 && y >= 0 && x <= maxX_ && y <= maxY_ &&
            bitmap_->Width() == width_ && bitmap_->Height() == height_;

@@ -54,6 +54,18 @@ bool PaletteFromBitmap(const TBitmap* bitmap, TPaletteTable& palette, int limit)
   return true;
 }
 
+TPaletteLookup::TPaletteLookup(const TPaletteTable& palette) {
+  const int count = std::clamp(palette.Count, 0, 256);
+  for (int i = 0; i < count; ++i) {
+    const uint32_t key = KeyOf(palette.Triples[i]);
+    uint32_t slot = SlotOf(key);
+    while (keys_[slot] != 0 && keys_[slot] != key) slot = (slot + 1) % kSlots;
+    if (keys_[slot] == key) continue;
+    keys_[slot] = key;
+    indices_[slot] = static_cast<int16_t>(i);
+  }
+}
+
 int BitsForColors(int64_t count) {
   if (count <= 2) return 1;
   for (int n = 2; n <= 24; ++n) {

@@ -37,6 +37,33 @@ int PaletteAdd(TPaletteTable& palette, const TColorTriple& t);
 // Fills the palette with the distinct colours of the bitmap in order of first appearance
 // (top row first, left to right), at most min(limit, 256) of them. False without a bitmap.
 bool PaletteFromBitmap(const TBitmap* bitmap, TPaletteTable& palette, int limit);
+// The colours of a palette in a hash, for writers that look up every pixel: Find gives what
+// PaletteFind gives, in constant time. It copies the entries; later changes to the palette
+// are not seen.
+class TPaletteLookup {
+ public:
+  explicit TPaletteLookup(const TPaletteTable& palette);
+  int Find(const TColorTriple& t) const {
+    const uint32_t key = KeyOf(t);
+    for (uint32_t slot = SlotOf(key);; slot = (slot + 1) % kSlots) {
+      if (keys_[slot] == key) return indices_[slot];
+      if (keys_[slot] == 0) return -1;
+    }
+  }
+
+ private:
+  // Twice the largest palette, so probes stay short and an empty slot always ends them.
+  static constexpr uint32_t kSlots = 512;
+  // The colour plus one, so that 0 marks an empty slot.
+  static uint32_t KeyOf(const TColorTriple& t) {
+    return (uint32_t{t.Red} | uint32_t{t.Green} << 8 | uint32_t{t.Blue} << 16) + 1;
+  }
+  static uint32_t SlotOf(uint32_t key) { return (key * 2654435761u) >> 23; }
+
+  std::array<uint32_t, kSlots> keys_{};
+  std::array<int16_t, kSlots> indices_{};
+};
+
 // Bits needed to number count colours: 1 for up to 2, then the smallest n (2..24) with
 // count <= 2^n; 1 beyond 2^24.
 int BitsForColors(int64_t count);

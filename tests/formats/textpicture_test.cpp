@@ -1,0 +1,271 @@
+// The Text Picture format: the two-pixel example, round trips in every colour code and
+// layout, the characters that readers skip, damaged texts and the line layouts.
+#include "formats/TextPicture.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Oracle.h"
+#include "formats/GeneralError.h"
+#include "platform/Canvas.h"
+
+namespace {
+constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz()";
+const std::string kBlackThenWhite = "T12001000000))))~2#";
+
+// A distinct colour for each index.
+TColor ColourOf(int index) { return RGB(index * 3 % 256, 255 - index, index * 7 % 256); }
+
+// width x height pixels cycling through `colours` distinct colours in an irregular order.
+void Paint(TBitmap& bitmap, int width, int height, int colours) {
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) bitmap.Canvas().SetPixel(x, y, ColourOf((x * 5 + y * 3 + x * y) % colours));
+}
+
+std::string Saved(TTextPicture& picture) {
+  TMemoryStream stream;
+  picture.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.Canvas().Pixel(x, y), b.Canvas().Pixel(x, y)) << x << "," << y;
+}
+
+// The error text that loading the text raises; empty when it loads.
+std::string LoadError(TTextPicture& picture, const std::string& text) {
+  TMemoryStream stream(text);
+  try {
+    picture.LoadFromStream(stream);
+    return "";
+  } catch (const EGeneralError& e) {
+    return e.what();
+  }
+}
+
+// The header of a code 4 picture of width x 1 whose palette holds the given colours.
+std::string Code4Header(int width, const std::vector<TColor>& colours) {
+  std::string text = "T4";
+  for (int v : {width, 1})
+    for (int i = 0; i < 3; ++i, v /= 64) text += kAlphabet[v % 64];
+  for (TColor c : colours)
+    for (int i = 0, v = c; i < 4; ++i, v /= 64) text += kAlphabet[v % 64];
+  return text + "~";
+}
+}  // namespace
+
+TEST(TextPicture, TwoPixelExample) {
+  TTextPicture picture;
+  picture.Bitmap().SetSize(2, 1);
+  picture.Bitmap().Canvas().SetPixel(0, 0, clBlack);
+  picture.Bitmap().Canvas().SetPixel(1, 0, clWhite);
+  picture.SetColorCode(picture.RequiredColorCode());
+  picture.SetLayout(0);
+  EXPECT_EQ(picture.ColorCode(), 1);
+  EXPECT_EQ(Saved(picture), kBlackThenWhite);
+
+  TTextPicture read;
+  ASSERT_TRUE(read.LoadFromString(kBlackThenWhite));
+  ExpectSamePixels(read.Bitmap(), picture.Bitmap());
+  EXPECT_EQ(read.Bitmap().PixelFormat(), TPixelFormat::pf24bit);
+}
+
+TEST(TextPicture, RoundTripsInEveryCodeAndLayout) {
+  for (int code = 1; code <= 6; ++code) {
+    for (int layout = 0; layout <= 2; ++layout) {
+      TTextPicture picture;
+      Paint(picture.Bitmap(), 37, 29, 1 << code);
+      picture.SetColorCode(code);
+      picture.SetLayout(layout);
+      const std::string text = Saved(picture);
+      TTextPicture read;
+      ASSERT_TRUE(read.LoadFromString(text)) << code << " " << layout;
+      ExpectSamePixels(read.Bitmap(), picture.Bitmap());
+    }
+  }
+}
+
+TEST(TextPicture, SkippedCharactersAnywhereChangeNothing) {
+  const std::string fillers[] = {" ", "\r\n", "\n\n", "'", "+", "'+'", "\t,;", "{a 1 {nested} b}", "{~#T}"};
+  TTextPicture expected;
+  ASSERT_TRUE(expected.LoadFromString(kBlackThenWhite));
+  for (const std::string& filler : fillers) {
+    for (size_t at = 0; at <= kBlackThenWhite.size(); ++at) {
+      std::string text = kBlackThenWhite;
+      text.insert(at, filler);
+      TTextPicture picture;
+      ASSERT_TRUE(picture.LoadFromString(text)) << text;
+      ExpectSamePixels(picture.Bitmap(), expected.Bitmap());
+    }
+  }
+}
+
+TEST(TextPicture, DamagedHeadersFail) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Unknown format"},
+      {"}" + kBlackThenWhite, "Unknown format"},
+      {"T72001000000))))~2#", "Unknown format"},
+      {"T02001000000))))~2#", "Unknown format"},
+      {"T12001000000))))2#", "Unknown format"},
+      {"T12001000000))))", "Unknown format"},
+      {"T12001#000000))))~2#", "Unknown format"},
+      {"~T12001000000))))~2#", "Unknown format"},
+      {"T1000100~", "Unknown format"},
+      {"T1200000~", "Unknown format"},
+      {"T120~", "Unknown format"},
+      {"12001000000))))~2#", "Unknown format"},
+      {"T1)))100~", "Out of memory"},
+      {"T1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+       "Unknown format"},
+  };
+  for (const auto& [text, error] : cases) {
+    TTextPicture picture;
+    EXPECT_EQ(LoadError(picture, text), error) << text;
+    EXPECT_EQ(picture.LastError(), error);
+  }
+}
+
+TEST(TextPicture, DigitsBeforeTheHeaderStartAreIgnored) {
+  TTextPicture picture;
+  ASSERT_TRUE(picture.LoadFromString("abc0123" + kBlackThenWhite));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(1, 0), clWhite);
+}
+
+TEST(TextPicture, MissingPixelsStayWhiteAndExtraDigitsAreIgnored) {
+  TTextPicture picture;
+  ASSERT_TRUE(picture.LoadFromString("T1300200000000))))~"));
+  EXPECT_EQ(picture.Width(), 3);
+  EXPECT_EQ(picture.Height(), 2);
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(picture.Bitmap().Canvas().Pixel(x, 1), clWhite);
+
+  ASSERT_TRUE(picture.LoadFromString("T12001000000))))~1))))))#"));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(0, 0), clWhite);
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(1, 0), clBlack);
+}
+
+TEST(TextPicture, IndicesBeyondThePaletteTakeItsLastEntry) {
+  std::vector<TColor> colours(16, clBlack);
+  colours[15] = RGB(1, 2, 3);
+  TTextPicture picture;
+  ASSERT_TRUE(picture.LoadFromString(Code4Header(2, colours) + "e)#"));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(1, 0), RGB(1, 2, 3));
+}
+
+TEST(TextPicture, ShortPaletteKeepsTheDefaultColours) {
+  // Code 2, 4 x 1, one palette entry (white); pixels 0, 1, 2 in one digit, then 3.
+  TTextPicture picture;
+  ASSERT_TRUE(picture.LoadFromString("T2400100))))~" + std::string(1, kAlphabet[0 | 1 << 2 | 2 << 4]) + "3#"));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(0, 0), clWhite);
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(2, 0), RGB(255, 255, 0));
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixel(3, 0), RGB(0, 255, 0));
+}
+
+TEST(TextPicture, RequiredColorCode) {
+  const std::pair<int, int> cases[] = {{1, 1},  {2, 1},  {3, 2},  {4, 2},  {5, 3},
+                                       {16, 4}, {17, 5}, {33, 6}, {64, 6}, {70, 6}};
+  for (auto [colours, code] : cases) {
+    TTextPicture picture;
+    Paint(picture.Bitmap(), 20, 10, colours);
+    EXPECT_EQ(picture.RequiredColorCode(), code) << colours;
+  }
+}
+
+TEST(TextPicture, ColoursBeyondThePaletteBecomeTheFirstColour) {
+  TTextPicture picture;
+  picture.Bitmap().SetSize(70, 1);
+  for (int x = 0; x < 70; ++x) picture.Bitmap().Canvas().SetPixel(x, 0, ColourOf(x));
+  TTextPicture read;
+  ASSERT_TRUE(read.LoadFromString(Saved(picture)));
+  for (int x = 0; x < 70; ++x) EXPECT_EQ(read.Bitmap().Canvas().Pixel(x, 0), ColourOf(x < 64 ? x : 0)) << x;
+}
+
+TEST(TextPicture, LineLayouts) {
+  TTextPicture picture;
+  picture.SetColorCode(6);
+  picture.Bitmap().SetSize(68, 1);
+  std::string text = Saved(picture);
+  text = text.substr(text.find('~') + 1);
+  EXPECT_EQ(text, std::string(68, '0') + "#");
+
+  picture.SetLayout(2);
+  text = Saved(picture);
+  EXPECT_EQ(text.substr(text.find('~') + 1), "\r\n" + std::string(68, '0') + "\r\n#");
+
+  picture.SetLayout(1);
+  picture.Bitmap().SetSize(1000, 1);
+  text = Saved(picture);
+  const std::string piece(250, '0');
+  EXPECT_EQ(text.substr(text.find('~') + 1),
+            "'+'" + piece + "'+'" + piece + "'+'" + piece + "'+\r\n'" + piece + "'+'#");
+
+  picture.SetLayout(2);
+  picture.SetColorCode(1);
+  picture.Bitmap().SetSize(7, 1);
+  text = Saved(picture);
+  EXPECT_EQ(text.substr(text.find('~') + 1), "\r\n00#") << "a last part-filled digit is written";
+}
+
+TEST(TextPicture, SettingsAreClampedAndCopiedByAssign) {
+  TTextPicture picture;
+  EXPECT_EQ(picture.ColorCode(), 6);
+  EXPECT_EQ(picture.Layout(), 0);
+  picture.SetColorCode(0);
+  EXPECT_EQ(picture.ColorCode(), 1);
+  picture.SetColorCode(9);
+  EXPECT_EQ(picture.ColorCode(), 6);
+  picture.SetLayout(5);
+  EXPECT_EQ(picture.Layout(), 2);
+
+  picture.SetColorCode(3);
+  Paint(picture.Bitmap(), 3, 3, 4);
+  TTextPicture copy;
+  copy.Assign(picture);
+  EXPECT_EQ(copy.ColorCode(), 3);
+  EXPECT_EQ(copy.Layout(), 2);
+  ExpectSamePixels(copy.Bitmap(), picture.Bitmap());
+}
+
+TEST(TextPicture, StringsToBitmaps) {
+  const auto bitmap = TextPictureToBitmap(kBlackThenWhite);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 2);
+  EXPECT_EQ(bitmap->Canvas().Pixel(1, 0), clWhite);
+  EXPECT_EQ(bitmap->PixelFormat(), TPixelFormat::pf24bit);
+  for (const std::string bad : {"", "T7"}) {
+    TTextPicture picture;
+    const auto empty = picture.BitmapFromString(bad);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->Empty());
+  }
+}
+
+TEST(TextPicture, PicturesFollowEachOtherInOneStream) {
+  TMemoryStream stream(kBlackThenWhite + "T1100100))))~0#");
+  TTextPicture first, second;
+  first.LoadFromStream(stream);
+  second.LoadFromStream(stream);
+  EXPECT_EQ(first.Width(), 2);
+  EXPECT_EQ(second.Width(), 1);
+  EXPECT_EQ(second.Bitmap().Canvas().Pixel(0, 0), clWhite);
+}
+
+TEST(TextPicture, SavingNothingFailsAndFilesAreReplaced) {
+  TTextPicture picture;
+  TMemoryStream stream;
+  EXPECT_THROW(picture.SaveToStream(stream), EGeneralError);
+  EXPECT_EQ(picture.LastError(), "Out of memory");
+
+  TempFolder folder;
+  WriteWholeFile(folder.File("old.gsp"), "old");
+  EXPECT_FALSE(picture.WriteToFile(folder.File("old.gsp")));
+  EXPECT_EQ(ReadWholeFile(folder.File("old.gsp")), "old");
+  ASSERT_TRUE(picture.LoadFromString(kBlackThenWhite));
+  picture.SetColorCode(1);
+  EXPECT_TRUE(picture.WriteToFile(folder.File("old.gsp")));
+  EXPECT_EQ(ReadWholeFile(folder.File("old.gsp")), kBlackThenWhite);
+}
