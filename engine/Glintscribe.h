@@ -1,0 +1,183 @@
+// TGlintscribe: the canvas. It owns the document picture, a one-step undo copy, the display
+// buffer that shows the TextBrush bitmap floating over the picture while the mouse is held,
+// the current TextBrush and three linked resize bars. A left press starts a placement, the
+// release stamps the TextBrush bitmap into the picture, and in free-flowing mode every move
+// stamps as well. The windows come through a TCanvasView (CanvasWidget.h for Qt).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/CanvasView.h"
+#include "engine/SplitBar.h"
+#include "engine/TextBrush.h"
+#include "platform/Bitmap.h"
+#include "platform/Mouse.h"
+#include "platform/Types.h"
+
+// What the canvas needs of the controller that owns it: the application's busy state
+// (hourglass, disabled controls, SetReady(0) on the canvas, queued messages run).
+class TCanvasController {
+ public:
+  virtual ~TCanvasController() = default;
+  virtual void SetBusy(bool busy) = 0;
+};
+
+// (Sender, Allowed): a handler may clear Allowed to refuse.
+using TQueryEvent = std::function<void(TObject* Sender, bool& Allowed)>;
+using TMouseButtonEvent = std::function<void(TObject* Sender, TMouseButton Button)>;
+
+class TGlintscribe : public TObject {
+ public:
+  enum : int { kBottomBar = 0, kRightBar = 1, kCornerGrip = 2 };
+  static constexpr int kBarThickness = 10;
+  static constexpr int kDefaultWidth = 450;
+  static constexpr int kDefaultHeight = 350;
+
+  // nullptr gives a headless view.
+  explicit TGlintscribe(std::unique_ptr<TCanvasView> view = nullptr);
+  ~TGlintscribe() override;
+  TGlintscribe(const TGlintscribe&) = delete;
+  TGlintscribe& operator=(const TGlintscribe&) = delete;
+
+  // Set by the controller; asked only for its busy state around an applied bar drag.
+  TCanvasController* Controller = nullptr;
+  // How ".JPG" is written (0 plain, 1 optimised) and whether icons and GIF files get a
+  // transparent colour; written by the controller, read when saving.
+  uint8_t JpegMode = 0;
+  uint8_t Transparent = 0;
+  TQueryEvent OnQueryNew;
+  TQueryEvent OnQueryOpen;
+  TNotifyEvent OnPositionChange;
+  TNotifyEvent OnSizeChange;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnBarsMoving;
+  TNotifyEvent OnBarsReleased;
+  TMouseButtonEvent OnDrawStart;
+  TNotifyEvent OnDrawEnd;
+  // The text position and the grab offset subtracted from the mouse to give it.
+  int TextX = 0;
+  int TextY = 0;
+  int OffsetX = 0;
+  int OffsetY = 0;
+  uint8_t Dragging = 0;
+  uint8_t FreeFlowing = 0;
+  uint8_t Modified = 0;
+  uint8_t HasFileName = 0;
+  std::string FileName;
+  TColor BackgroundColor = clWhite;
+  // The generator behind distortion, seeded once from the clock.
+  std::mt19937 Random;
+
+  uint8_t Ready() const { return ready_; }
+  uint8_t UndoAvailable() const { return undoAvailable_; }
+  TPoint CursorPos() const { return cursorPos_; }
+  TTextBrush& TextBrush() { return *textBrush_; }
+  TSplitBar& Bar(int index) { return *bars_[index]; }
+  TBitmap& Picture() { return *picture_; }
+  TBitmap& UndoPicture() { return *undoPicture_; }
+  const TBitmap& Display() const { return *display_; }
+  TCanvasView& View() { return *view_; }
+
+  TColor GetColor() const;
+  void SetColor(TColor value);
+
+  // Undo: a snapshot of the picture, and the swap of picture and snapshot.
+  bool SaveUndo(std::string& errorText);
+  // Swaps picture and snapshot (a second undo redoes) and marks the picture modified; with
+  // no snapshot it is true and changes nothing.
+  bool Undo(std::string& errorText);
+  bool CanUndo() const { return undoAvailable_ == 1; }
+  void ClearUndo();
+  // An exact copy of the pixels, size and pixel format; dest keeps its transparency settings.
+  bool CopyBitmap(const TBitmap& source, TBitmap& dest);
+
+  // Rebuilds the display (the picture, and the TextBrush bitmap over it while dragging),
+  // sizes surface and frame and paints. False when the TextBrush bitmap is under 2 x 2
+  // while dragging, and on any failure.
+  bool Compose();
+  // The top-left corner of the TextBrush bitmap for a text position; 0 on overflow.
+  int TextLeft(int x) const;
+  int TextTop(int y) const;
+  // Draws the TextBrush bitmap into the picture at the text position (black left out).
+  void StampText();
+  void SetCursorPos(TPoint p);
+  // 1 idle (cross cursor), 0 busy (hourglass, presses ignored); other values only the field.
+  void SetReady(uint8_t value);
+  bool IsResizing() const;
+  void GetBarSize(TPoint& size) const;
+  void SyncBars();
+  void SizeChanged();
+  bool SetPictureSize(int width, int height, std::string& errorText);
+
+  void DoChange();
+  void DoDrawStart(TMouseButton button);
+  void DoDrawEnd();
+  bool AskPermission(const TQueryEvent& event);
+
+  // The surface's events, in surface pixels (= picture pixels).
+  void SurfacePaint();
+  void SurfaceMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void SurfaceMouseMove(TShiftState shift, int x, int y);
+  void SurfaceMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The bars' events.
+  void BarMove(TObject* sender);
+  void BarRelease(TObject* sender);
+
+  // The document: the close with the save-changes question and a new picture.
+  // True when the document was kept (the query refused while there are unsaved changes).
+  bool CloseDocument();
+  // Negative sides give 450 x 350; each side limited to 1..65535.
+  bool NewPicture(int width, int height, std::string& errorText);
+  // Fills a whole bitmap with one colour; the brush colour stays set for later enlargements.
+  bool FillPicture(TBitmap& bitmap, TColor color);
+
+  // Picture operations, each with one undo snapshot before it changes anything, then the
+  // size notification, the recompose and the change event (PictureOperations.cpp).
+  bool ClipboardHasPicture();
+  bool ResizePicture(int width, int height, bool fit, bool center, std::string& errorText);
+  bool Shade(int percent, std::string& errorText);
+  bool Distort(int amount, std::string& errorText);
+  bool Paste(std::string& errorText);
+  bool PasteToFit(std::string& errorText);
+  bool Clear(std::string& errorText);
+  bool FlipMirror(uint8_t mode, std::string& errorText);
+  bool Rotate(int angle, std::string& errorText);
+  bool Invert(std::string& errorText);
+  bool CopyToClipboard(std::string& errorText);
+  bool Cut(std::string& errorText);
+  void SetBackgroundColor(TColor color);
+  bool CanCut() const { return true; }
+  bool CanCopy() const { return true; }
+  bool CanClear() const { return true; }
+  bool CanFlipMirror() const { return true; }
+  bool CanRotate() const { return true; }
+  bool CanInvert() const { return true; }
+
+ private:
+  // Compose, restoring only the area that the last compose of this drag covered.
+  bool ComposeDisplay(bool onlyChanges);
+  void ReportPosition(bool composed);
+
+  std::unique_ptr<TCanvasView> view_;
+  std::unique_ptr<TBitmap> picture_;
+  std::unique_ptr<TBitmap> undoPicture_;
+  std::unique_ptr<TBitmap> display_;
+  std::unique_ptr<TTextBrush> textBrush_;
+  std::array<std::unique_ptr<TSplitBar>, 3> bars_;
+  uint8_t ready_ = 1;
+  uint8_t undoAvailable_ = 0;
+  TPoint cursorPos_;
+  // Where the display differs from the picture (the floating TextBrush bitmap), and whether
+  // the rest of the display is known to equal the picture.
+  TRect overlay_;
+  bool overlayValid_ = false;
+};
+
+// The memory of a 24-bit picture for the status bar ("472,500 bytes"); text unchanged when
+// width x 3 x height does not fit a signed 32-bit integer.
+void PictureBytesText(int width, int height, std::string& text);

@@ -1,0 +1,79 @@
+// The message boxes, the halt, the colour question, the one-pixel bitmap and TApp.
+#include "support/MessageBoxes.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Dialogs.h"
+#include "support/Language.h"
+
+void ShowError(const std::string& message) {
+  try {
+    TMessageRequest request;
+    request.Caption = Translate("Error");
+    request.Text = Translate(message);
+    request.Icon = TMsgIcon::miError;
+    request.Buttons = mbOK;
+    request.Owner = TBoxOwner::boApplication;
+    Dialogs().MessageBox(request);
+  } catch (...) {
+  }
+}
+
+bool AskWarning(const std::string& text) {
+  try {
+    TMessageRequest request;
+    request.Caption = Translate("Warning");
+    request.Text = text;
+    request.Icon = TMsgIcon::miWarning;
+    request.Buttons = mbYesNo;
+    const TApp* app = App();
+    request.Owner = app && app->OwnerWindow ? TBoxOwner::boApplication : TBoxOwner::boNone;
+    return Dialogs().MessageBox(request) == TModalResult::mrYes;
+  } catch (...) {
+    return false;
+  }
+}
+
+void OutOfMemoryHalt() {
+  ShowError("Out of memory");
+  std::exit(0);
+}
+
+bool PickColor(TColor& colour) {
+  try {
+    TColor choice = colour;
+    if (!Dialogs().PickColor(choice)) return false;
+    colour = choice;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::unique_ptr<TBitmap> CreateBitmap24() {
+  try {
+    auto bitmap = std::make_unique<TBitmap>(1, 1);
+    bitmap->SetPixelFormat(TPixelFormat::pf24bit);
+    return bitmap;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+TApp::TApp() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) ProgramPath = self.string();
+}
+
+TApp* App() {
+  static std::unique_ptr<TApp> app = []() -> std::unique_ptr<TApp> {
+    try {
+      return std::make_unique<TApp>();
+    } catch (...) {
+      return nullptr;
+    }
+  }();
+  return app.get();
+}

@@ -1,0 +1,143 @@
+// The error and warning boxes, the colour question and the form helpers, answered by the
+// scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "support/MessageBoxes.h"
+
+namespace {
+TEST(MessageBoxes, ErrorBoxTranslatesCaptionAndTextAndHasOnlyOk) {
+  TScriptedDialogs dialogs;
+  TScopedDialogs scope(dialogs);
+  ShowError("File in use");
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  const TMessageRequest& box = dialogs.Boxes[0];
+  EXPECT_EQ(box.Caption, "Error");
+  EXPECT_EQ(box.Text, "File in use");
+  EXPECT_EQ(box.Icon, TMsgIcon::miError);
+  EXPECT_EQ(box.Buttons, mbOK);
+  EXPECT_EQ(box.Owner, TBoxOwner::boApplication);
+}
+
+TEST(MessageBoxes, ErrorBoxSwallowsAFailingBox) {
+  TScriptedDialogs dialogs;
+  dialogs.RaiseOnBox = true;
+  TScopedDialogs scope(dialogs);
+  EXPECT_NO_THROW(ShowError("Out of memory"));
+}
+
+TEST(MessageBoxes, WarningIsTrueOnlyForYes) {
+  struct Case {
+    TModalResult answer;
+    bool raise;
+    bool expected;
+  };
+  const Case cases[] = {{TModalResult::mrYes, false, true},   {TModalResult::mrNo, false, false},
+                        {TModalResult::mrNone, false, false}, {TModalResult::mrCancel, false, false},
+                        {TModalResult::mrOK, false, false},   {TModalResult::mrYes, true, false}};
+  for (const Case& c : cases) {
+    TScriptedDialogs dialogs;
+    dialogs.Answers.push_back(c.answer);
+    dialogs.RaiseOnBox = c.raise;
+    TScopedDialogs scope(dialogs);
+    EXPECT_EQ(AskWarning("Replace existing file"), c.expected) << static_cast<int>(c.answer) << " " << c.raise;
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Caption, "Warning");
+    EXPECT_EQ(dialogs.Boxes[0].Text, "Replace existing file");
+    EXPECT_EQ(dialogs.Boxes[0].Icon, TMsgIcon::miWarning);
+    EXPECT_EQ(dialogs.Boxes[0].Buttons, mbYesNo);
+    EXPECT_EQ(dialogs.Boxes[0].Owner, TBoxOwner::boNone);
+  }
+}
+
+TEST(MessageBoxes, PickColorTakesTheChoiceOrLeavesTheColour) {
+  TScriptedDialogs dialogs;
+  TScopedDialogs scope(dialogs);
+  TColor colour = RGB(1, 2, 3);
+  dialogs.Colors.push_back(RGB(200, 100, 50));
+  EXPECT_TRUE(PickColor(colour));
+  EXPECT_EQ(colour, RGB(200, 100, 50));
+  EXPECT_FALSE(PickColor(colour));
+  EXPECT_EQ(colour, RGB(200, 100, 50));
+  ASSERT_EQ(dialogs.ColorRequests.size(), 2u);
+  EXPECT_EQ(dialogs.ColorRequests[0], RGB(1, 2, 3));
+}
+
+TEST(MessageBoxesDeathTest, OutOfMemoryHaltShowsTheBoxAndEndsWithCodeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TScriptedDialogs dialogs;
+        SetDialogs(&dialogs);
+        OutOfMemoryHalt();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(FormHelpers, CentredPositionDividesTowardZero) {
+  struct Case {
+    int screenW, screenH, formW, formH;
+    TPoint expected;
+  };
+  const Case cases[] = {{1024, 768, 500, 430, {262, 169}},
+                        {1024, 768, 1024, 768, {0, 0}},
+                        {800, 600, 1001, 603, {-100, -1}},
+                        {100, 100, 1, 1, {49, 49}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CenteredPosition(c.screenW, c.screenH, c.formW, c.formH), c.expected) << c.formW << "x" << c.formH;
+}
+
+TEST(FormHelpers, TextBoxIsTaggedWithItsIndexAndWired) {
+  QWidget form;
+  for (int i = 0; i < 3; ++i) new QLabel(&form);
+  int changes = 0;
+  QWidget* changedSender = nullptr;
+  QLineEdit* box = Controller()->CreateEdit(
+      &form, "text",
+      [&](QWidget* sender) {
+        ++changes;
+        changedSender = sender;
+      },
+      nullptr, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->parentWidget(), &form);
+  EXPECT_EQ(ControlTag(box), 3);
+  EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_EQ(box->toolTip(), "text");
+  EXPECT_FALSE(box->isHidden());
+  box->setText("abc");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changedSender, box);
+  EXPECT_EQ(Controller()->NextTag(nullptr), 0);
+  EXPECT_EQ(GetController(), Controller());
+}
+
+TEST(FormHelpers, FreeObjectTakesThePanelOffTheFormAndEmptiesThePointer) {
+  QWidget form;
+  QWidget* panel = new QWidget(&form);
+  QPointer<QWidget> watch(panel);
+  ASSERT_EQ(form.findChildren<QWidget*>().size(), 1);
+  FreeObject(panel);
+  EXPECT_EQ(panel, nullptr);
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty());
+  FreeObject(panel);
+  EXPECT_EQ(panel, nullptr);
+}
+
+TEST(FormHelpers, EmbeddedFormIsBorderlessAndPlacedInItsParent) {
+  QWidget parent;
+  QWidget* form = CreateEmbeddedForm(&parent);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), &parent);
+  EXPECT_FALSE(form->isWindow());
+  EXPECT_TRUE(form->windowTitle().isEmpty());
+  EXPECT_TRUE(form->toolTip().isEmpty());
+}
+}  // namespace
