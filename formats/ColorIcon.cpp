@@ -134,7 +134,8 @@ void TColorIcon::Draw(TCanvas& canvas, const TRect& rect) const {
     const int width = info_.Width;
     const int height = info_.Height;
     TBitmap work(width, height);
-    work.Canvas().CopyRect(Rect(0, 0, width, height), canvas, Rect(rect.Left, rect.Top, rect.Left + width, rect.Top + height));
+    work.Canvas().CopyRect(Rect(0, 0, width, height), canvas,
+                           Rect(rect.Left, rect.Top, rect.Left + width, rect.Top + height));
     for (int y = 0; y < height; ++y) {
       const uint8_t* from = Bitmap().ScanLine(y);
       uint8_t* to = work.ScanLine(y);
@@ -164,8 +165,7 @@ bool TColorIcon::WritePicture(TStream& stream, std::string& status) {
   TPaletteTable palette;
   ComputeLayout(layout);
   if (!WriteHeader(stream, layout, status)) return false;
-  if (layout.BitCount <= 8 &&
-      (!BuildPalette(layout, palette, status) || !WritePalette(stream, palette, status))) {
+  if (layout.BitCount <= 8 && (!BuildPalette(layout, palette, status) || !WritePalette(stream, palette, status))) {
     return false;
   }
   if (!WriteBits(stream, layout, palette, status)) return false;

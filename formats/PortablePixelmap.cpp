@@ -246,7 +246,8 @@ bool TPortablePixelmap::ReadPlainRaster(TStream& stream, TBitmap& bitmap, int ma
         SetTriple(channels[0], channels[1], channels[2], pixel);
       }
       if (!image.WritePixel(pixel)) break;
-      if (count % 4096 == 0) ThrottledProgress((scanner.Pos() + 1) * 100 / std::max<int64_t>(bytes.Size(), 1), kLoading);
+      if (count % 4096 == 0)
+        ThrottledProgress((scanner.Pos() + 1) * 100 / std::max<int64_t>(bytes.Size(), 1), kLoading);
     }
     read = true;
   } catch (...) {

@@ -13,7 +13,9 @@ const std::string kSaving = "Saving";
 constexpr int kBytesPerLine = 10;
 constexpr uint8_t kWhite = 255;
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The number after word in a define line: the rest of the line without surrounding blanks.
 int DefineValue(const std::string& line, size_t wordAt, size_t wordLength) {
@@ -70,7 +72,8 @@ bool TXBitmap::ReadPicture(TStream& stream, std::string& status) {
   status = "Out of memory";
   if (!WithinPixelBudget(header.Width, header.Height)) return false;
   Bitmap().SetSize(header.Width, header.Height);
-  for (int y = 0; y < header.Height; ++y) std::memset(Bitmap().ScanLine(y), kWhite, 3 * static_cast<size_t>(header.Width));
+  for (int y = 0; y < header.Height; ++y)
+    std::memset(Bitmap().ScanLine(y), kWhite, 3 * static_cast<size_t>(header.Width));
   return ReadBits(stream, Bitmap(), header, status);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Oracle.h"
-#include "formats/GeneralError.h"
+#include "common/PictureBytes.h"
 #include "formats/PortablePixelmap.h"
 
 namespace {
@@ -15,7 +15,9 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 // A picture whose pixels all differ, with pure red, pure blue, black and white among them.
 void PaintSample(TBitmap& bitmap, int width, int height) {
@@ -46,20 +48,7 @@ std::vector<Rgb> Pixels(const TBitmap& bitmap) {
 
 std::string Save(TPortablePixelmap& picture, int kind) {
   picture.SetFileKind(kind);
-  TMemoryStream stream;
-  picture.SaveToStream(stream);
-  return stream.Bytes();
-}
-
-// Reads bytes; the error text when the read fails, "" when it succeeds.
-std::string Load(TPortablePixelmap& picture, const std::string& bytes) {
-  TMemoryStream stream(bytes);
-  try {
-    picture.LoadFromStream(stream);
-  } catch (const EGeneralError& e) {
-    return e.what();
-  }
-  return "";
+  return SavedBytes(picture);
 }
 
 // The samples of netpbm's plain output after the header (width, height and, when given, maxval).
@@ -87,8 +76,8 @@ TEST(PortablePixelmapWrite, RawKindsMatchNetpbm) {
     int kind;
     const char* pamfile;
     size_t rasterBytes;
-  } cases[] = {{6, "PPM raw, 10 by 3  maxval 255", 90}, {5, "PGM raw, 10 by 3  maxval 255", 30},
-               {4, "PBM raw, 10 by 3", 6}};
+  } cases[] = {
+      {6, "PPM raw, 10 by 3  maxval 255", 90}, {5, "PGM raw, 10 by 3  maxval 255", 30}, {4, "PBM raw, 10 by 3", 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const std::string bytes = Save(picture, c.kind);
@@ -154,7 +143,7 @@ TEST(PortablePixelmapRead, RoundTripsEveryKindAtOddWidths) {
       }
       const std::vector<Rgb> before = Pixels(picture.Bitmap());
       TPortablePixelmap back;
-      ASSERT_EQ(Load(back, Save(picture, kind)), "");
+      ASSERT_EQ(LoadError(back, Save(picture, kind)), "");
       EXPECT_EQ(back.FileKind(), kind);
       EXPECT_EQ(Pixels(back.Bitmap()), before);
     }
@@ -169,7 +158,7 @@ TEST(PortablePixelmapRead, ReadsNetpbmPlainDeepAndShallowFiles) {
 
   // Plain text from netpbm reads back to the very same pixels.
   TPortablePixelmap plain;
-  ASSERT_EQ(Load(plain, RunTool({"pnmtopnm", "-plain"}, raw).out), "");
+  ASSERT_EQ(LoadError(plain, RunTool({"pnmtopnm", "-plain"}, raw).out), "");
   EXPECT_EQ(plain.FileKind(), 3);
   EXPECT_EQ(Pixels(plain.Bitmap()), original);
 
@@ -177,7 +166,7 @@ TEST(PortablePixelmapRead, ReadsNetpbmPlainDeepAndShallowFiles) {
   TPortablePixelmap deep;
   const std::string deepBytes = RunTool({"pamdepth", "65535"}, raw).out;
   ASSERT_NE(deepBytes.find("65535"), std::string::npos);
-  ASSERT_EQ(Load(deep, deepBytes), "");
+  ASSERT_EQ(LoadError(deep, deepBytes), "");
   EXPECT_EQ(Pixels(deep.Bitmap()), original);
 
   // Maxval 15: every sample scaled to 0..255, so 15 is white.
@@ -186,7 +175,7 @@ TEST(PortablePixelmapRead, ReadsNetpbmPlainDeepAndShallowFiles) {
     std::string shallow = RunTool({"pamdepth", "15"}, raw).out;
     if (*form) shallow = RunTool({"pnmtopnm", "-plain"}, shallow).out;
     TPortablePixelmap read;
-    ASSERT_EQ(Load(read, shallow), "");
+    ASSERT_EQ(LoadError(read, shallow), "");
     const std::vector<Rgb> got = Pixels(read.Bitmap());
     ASSERT_EQ(got.size(), original.size());
     const auto through15 = [](int v) { return (v * 15 + 127) / 255 * 17; };
@@ -211,26 +200,42 @@ TEST(PortablePixelmapRead, AcceptedHeaderAndRasterForms) {
     int width, height, kind;
     std::vector<std::pair<int, Rgb>> pixels;  // index in reading order, colour
   } cases[] = {
-      {"values on the first line", std::string("P6 2 1 255\n\x01\x02\x03\xff\x00\x00", 17), 2, 1, 6,
+      {"values on the first line",
+       std::string("P6 2 1 255\n\x01\x02\x03\xff\x00\x00", 17),
+       2,
+       1,
+       6,
        {{0, {1, 2, 3}}, {1, {255, 0, 0}}}},
       {"lower-case p and comments", "p5 # made by hand\n# size\n1 # width\n1\n255\nx", 1, 1, 5, {{0, {120, 120, 120}}}},
       {"grey 15 of maxval 15 is white", "P2\n# c\n2 1\n15\n15 0\n", 2, 1, 2, {{0, white}, {1, black}}},
-      {"plain bitmap digits without blanks", "P1\n4 1\n0101", 4, 1, 1,
+      {"plain bitmap digits without blanks",
+       "P1\n4 1\n0101",
+       4,
+       1,
+       1,
        {{0, white}, {1, black}, {2, white}, {3, black}}},
       {"plain samples on the header's line", "P1 3 1 1 0 1", 3, 1, 1, {{0, black}, {1, white}, {2, black}}},
       {"one line break after the header", std::string("P5\n1 1\n255\n\n", 12), 1, 1, 5, {{0, {10, 10, 10}}}},
       {"a width of 0 is passed over", "P2 0 2 1 255 1 2", 2, 1, 2, {{0, {1, 1, 1}}, {1, {2, 2, 2}}}},
       {"samples above maxval count as maxval", "P2 1 1 100 300", 1, 1, 2, {{0, white}}},
-      {"a raw pixmap cut short stays white", "P6\n2 1\n255\n\x10\x20\x30\x40", 2, 1, 6,
+      {"a raw pixmap cut short stays white",
+       "P6\n2 1\n255\n\x10\x20\x30\x40",
+       2,
+       1,
+       6,
        {{0, {0x10, 0x20, 0x30}}, {1, white}}},
       {"a plain line of any length", longLine, 1000, 1, 2, {{0, black}, {999, {7, 7, 7}}}},
-      {"a raw bitmap row ends on its byte", std::string("P4\n3 2\n\xa0\x40", 9), 3, 2, 4,
+      {"a raw bitmap row ends on its byte",
+       std::string("P4\n3 2\n\xa0\x40", 9),
+       3,
+       2,
+       4,
        {{0, black}, {1, white}, {2, black}, {3, white}, {4, black}, {5, white}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TPortablePixelmap picture;
-    ASSERT_EQ(Load(picture, c.bytes), "");
+    ASSERT_EQ(LoadError(picture, c.bytes), "");
     ASSERT_EQ(picture.Width(), c.width);
     ASSERT_EQ(picture.Height(), c.height);
     EXPECT_EQ(picture.FileKind(), c.kind);
@@ -264,7 +269,7 @@ TEST(PortablePixelmapRead, RefusedHeadersNameTheirError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     TPortablePixelmap picture;
-    EXPECT_EQ(Load(picture, c.bytes), c.error);
+    EXPECT_EQ(LoadError(picture, c.bytes), c.error);
     EXPECT_EQ(picture.LastError(), c.error);
   }
 }
