@@ -6,41 +6,11 @@
 
 #include "engine/Glintscribe.h"
 #include "engine/Manipulation.h"
+#include "engine/OperationFrame.h"
 #include "engine/PixelPasses.h"
 #include "platform/PixelBudget.h"
 
 namespace {
-enum class TTail { tNone, tCompose, tSizeAndCompose };
-
-void RunTail(TGlintscribe& canvas, TTail tail) {
-  if (tail == TTail::tNone) return;
-  try {
-    if (tail == TTail::tSizeAndCompose) canvas.SizeChanged();
-    canvas.Compose();
-    canvas.DoChange();
-  } catch (...) {
-  }
-}
-
-// Snapshot, Modified, then a pixel pass over the 24-bit picture with "Task failed" preset.
-// The tail runs whatever the pass gave.
-template <typename Pass>
-bool RunPixelPass(TGlintscribe& canvas, std::string& errorText, Pass pass) {
-  errorText = "Out of memory";
-  if (!canvas.SaveUndo(errorText)) return false;
-  canvas.Modified = 1;
-  errorText = "Task failed";
-  bool result = false;
-  try {
-    canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
-    result = pass(canvas.Picture());
-  } catch (...) {
-    result = false;
-  }
-  RunTail(canvas, TTail::tSizeAndCompose);
-  return result;
-}
-
 // Snapshot, Modified, then a manipulation routine over the whole picture. A routine that
 // reports failure passes on its own message and skips the tail.
 template <typename Routine>
@@ -81,11 +51,7 @@ void RedrawResized(TGlintscribe& canvas, int width, int height, bool fit) {
     canvas.FillPicture(resized, canvas.BackgroundColor);
     CentreInto(picture, resized);
   }
-  resized.SetPixelFormat(TPixelFormat::pf24bit);
-  resized.SetTransparent(picture.Transparent());
-  resized.SetTransparentColor(picture.TransparentColor());
-  resized.SetTransparentMode(picture.TransparentMode());
-  picture.Swap(resized);
+  AdoptPixels(picture, resized);
 }
 }  // namespace
 
@@ -112,11 +78,15 @@ bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, s
 }
 
 bool TGlintscribe::Shade(int percent, std::string& errorText) {
-  return RunPixelPass(*this, errorText, [percent](TBitmap& picture) { return ShadeBitmap(picture, percent); });
+  return RunTaskOnPicture(*this, errorText, [percent](TBitmap& picture) {
+    picture.SetPixelFormat(TPixelFormat::pf24bit);
+    return ShadeBitmap(picture, percent);
+  });
 }
 
 bool TGlintscribe::Distort(int amount, std::string& errorText) {
-  return RunPixelPass(*this, errorText, [this, amount](TBitmap& picture) {
+  return RunTaskOnPicture(*this, errorText, [this, amount](TBitmap& picture) {
+    picture.SetPixelFormat(TPixelFormat::pf24bit);
     DistortBitmap(picture, amount, Random);
     return true;
   });

@@ -65,3 +65,11 @@ void CentreInto(const TBitmap& source, TBitmap& dest) {
   const int top = static_cast<int>((static_cast<int64_t>(dest.Height()) - source.Height()) / 2);
   dest.Canvas().Draw(left, top, source);
 }
+
+void AdoptPixels(TBitmap& picture, TBitmap& source) noexcept {
+  source.SetPixelFormat(TPixelFormat::pf24bit);
+  source.SetTransparent(picture.Transparent());
+  source.SetTransparentColor(picture.TransparentColor());
+  source.SetTransparentMode(picture.TransparentMode());
+  picture.Swap(source);
+}

@@ -19,5 +19,8 @@ void DistortBitmap(TBitmap& bitmap, int amount, std::mt19937& random);
 
 // Stretches source over the whole of dest (nearest neighbour, as the canvas stretches).
 void StretchInto(const TBitmap& source, TBitmap& dest);
+// Gives picture the pixels and size of source, which takes the old ones. The picture stays
+// 24-bit and keeps its canvas (so its brush colour) and its transparency settings.
+void AdoptPixels(TBitmap& picture, TBitmap& source) noexcept;
 // Draws source centred on dest; a smaller dest keeps the middle of source.
 void CentreInto(const TBitmap& source, TBitmap& dest);

@@ -1,0 +1,68 @@
+// The canvas's clipboard operations: copy, cut, paste and paste to fit. A pasted picture
+// is always 24-bit with its transparency flattened onto white (the clipboard layer's rule).
+// Paste reads the clipboard itself; only the enabled query uses the cached flag.
+#include "engine/OperationFrame.h"
+#include "engine/PixelPasses.h"
+#include "platform/Clipboard.h"
+
+namespace {
+// The clipboard's picture, read before anything changes: false with "Unexpected error" when
+// it holds none, with "Task failed" when reading it failed.
+bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
+  errorText = "Unexpected error";
+  try {
+    if (!Clipboard().GetPicture(pasted)) return false;
+  } catch (...) {
+    errorText = "Task failed";
+    return false;
+  }
+  pasted.SetPixelFormat(TPixelFormat::pf24bit);
+  return true;
+}
+}  // namespace
+
+bool TGlintscribe::ClipboardHasPicture() {
+  try {
+    return Clipboard().HasPicture();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TGlintscribe::Paste(std::string& errorText) {
+  TBitmap pasted;
+  if (!ReadClipboardPicture(pasted, errorText)) return false;
+  return RunTaskOnPicture(*this, errorText, [&pasted](TBitmap& picture) {
+    AdoptPixels(picture, pasted);
+    return true;
+  });
+}
+
+bool TGlintscribe::PasteToFit(std::string& errorText) {
+  TBitmap pasted;
+  if (!ReadClipboardPicture(pasted, errorText)) return false;
+  return RunTaskOnPicture(*this, errorText, [&pasted](TBitmap& picture) {
+    StretchInto(pasted, picture);
+    return true;
+  });
+}
+
+bool TGlintscribe::CopyToClipboard(std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!CanCopy()) return false;
+  errorText = "Task failed";
+  try {
+    return Clipboard().SetPicture(Picture());
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TGlintscribe::Cut(std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!CanCut()) return false;
+  errorText = "Out of memory";
+  if (!CopyToClipboard(errorText) || !Clear(errorText)) return false;
+  Modified = 1;
+  return true;
+}
