@@ -19,6 +19,17 @@ bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
   pasted.SetPixelFormat(TPixelFormat::pf24bit);
   return true;
 }
+
+// The clipboard's picture handed to transfer(pasted, picture) inside the operation frame.
+template <typename Transfer>
+bool PasteWith(TGlintscribe& canvas, std::string& errorText, Transfer transfer) {
+  TBitmap pasted;
+  if (!ReadClipboardPicture(pasted, errorText)) return false;
+  return RunTaskOnPicture(canvas, errorText, [&pasted, transfer](TBitmap& picture) {
+    transfer(pasted, picture);
+    return true;
+  });
+}
 }  // namespace
 
 bool TGlintscribe::ClipboardHasPicture() {
@@ -30,21 +41,11 @@ bool TGlintscribe::ClipboardHasPicture() {
 }
 
 bool TGlintscribe::Paste(std::string& errorText) {
-  TBitmap pasted;
-  if (!ReadClipboardPicture(pasted, errorText)) return false;
-  return RunTaskOnPicture(*this, errorText, [&pasted](TBitmap& picture) {
-    AdoptPixels(picture, pasted);
-    return true;
-  });
+  return PasteWith(*this, errorText, [](TBitmap& pasted, TBitmap& picture) { AdoptPixels(picture, pasted); });
 }
 
 bool TGlintscribe::PasteToFit(std::string& errorText) {
-  TBitmap pasted;
-  if (!ReadClipboardPicture(pasted, errorText)) return false;
-  return RunTaskOnPicture(*this, errorText, [&pasted](TBitmap& picture) {
-    StretchInto(pasted, picture);
-    return true;
-  });
+  return PasteWith(*this, errorText, [](TBitmap& pasted, TBitmap& picture) { StretchInto(pasted, picture); });
 }
 
 bool TGlintscribe::CopyToClipboard(std::string& errorText) {
