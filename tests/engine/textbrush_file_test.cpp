@@ -11,6 +11,7 @@
 #include "engine/TextBrush.h"
 #include "engine/TextBrushViewer.h"
 #include "platform/Canvas.h"
+#include "platform/PictureRegistry.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -378,4 +379,10 @@ TEST(TextBrushViewer, PreviewsAbcInTheFilesBrush) {
   viewer.LoadFromStream(stream);
   EXPECT_EQ(viewer.Width(), expected->Bitmap().Width() + 30);
   EXPECT_EQ(viewer.Canvas().Pixel(0, viewer.Height() - 1), clWhite);  // black of the brush leaves the bitmap's own
+}
+
+TEST(TextBrushViewer, IsThePictureClassOfTbhFiles) {
+  RegisterTextBrushViewer();
+  const std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(".tbh");
+  EXPECT_NE(dynamic_cast<TTextBrushViewer*>(graphic.get()), nullptr);
 }
