@@ -1,6 +1,7 @@
 // Speed of the raw portable pixmap, graymap and bitmap writer and reader on a 3000 x 2000
 // picture in memory, each as a ratio to copying the picture's bytes once into a newly
-// allocated buffer. Every pass works on new objects, as an open or a save does. A table
+// allocated buffer. Every pass works on new objects, as an open or a save does; a write's
+// memory stream is given the file's size up front, as the baseline's buffer is. A table
 // of the ratios and their targets follows Google Benchmark's own output.
 #include <benchmark/benchmark.h>
 
@@ -53,9 +54,11 @@ void CopyIntoNewBuffer(benchmark::State& state) {
 template <int Kind>
 void Write(benchmark::State& state) {
   TPortablePixelmap& picture = Picture();
+  const size_t fileSize = FileOfKind(Kind).size();
   picture.SetFileKind(Kind);
   for (auto _ : state) {
     TMemoryStream stream;
+    stream.Bytes().reserve(fileSize);
     picture.SaveToStream(stream);
     benchmark::DoNotOptimize(stream.Bytes().data());
   }

@@ -131,18 +131,27 @@ int SampleAt(const uint8_t* samples, int64_t i, int bytesPerSample) {
   return bytesPerSample == 1 ? samples[i] : samples[2 * i] << 8 | samples[2 * i + 1];
 }
 
-// Turns count raw red, green, blue byte triples of a row in place into blue, green, red.
-void RedGreenBlueToTriples(uint8_t* row, int count, const std::vector<uint8_t>& table, bool identity) {
-  uint8_t* end = row + 3 * static_cast<size_t>(count);
+// Copies count pixels, swapping the first and third byte of each (blue, green, red to red,
+// green, blue and back).
+void SwapRedAndBlue(const uint8_t* __restrict from, uint8_t* __restrict to, int count) {
+  for (int i = 0; i < 3 * count; i += 3) {
+    to[i] = from[i + 2];
+    to[i + 1] = from[i + 1];
+    to[i + 2] = from[i];
+  }
+}
+
+// Turns count red, green, blue byte triples into the blue, green, red pixels of a row.
+void RedGreenBlueToRow(const uint8_t* __restrict samples, uint8_t* __restrict row, int count,
+                       const std::vector<uint8_t>& table, bool identity) {
   if (identity) {
-    for (uint8_t* p = row; p < end; p += 3) std::swap(p[0], p[2]);
+    SwapRedAndBlue(samples, row, count);
     return;
   }
-  for (uint8_t* p = row; p < end; p += 3) {
-    const uint8_t red = table[p[0]];
-    p[1] = table[p[1]];
-    p[0] = table[p[2]];
-    p[2] = red;
+  for (int i = 0; i < 3 * count; i += 3) {
+    row[i] = table[samples[i + 2]];
+    row[i + 1] = table[samples[i + 1]];
+    row[i + 2] = table[samples[i]];
   }
 }
 
@@ -268,17 +277,19 @@ bool TPortablePixelmap::ReadRawRaster(TStream& stream, TBitmap& bitmap, int maxV
     const int samplesPerPixel = kind == 6 ? 3 : 1;
     const int64_t bytesPerPixel = int64_t{bytesPerSample} * samplesPerPixel;
     const int64_t rowBytes = kind == 4 ? (int64_t{width} + 7) / 8 : width * bytesPerPixel;
-    const bool direct = kind == 6 && bytesPerSample == 1;
     const std::vector<uint8_t> table = SampleTable(std::max(maxVal, 1), bytesPerSample == 1 ? 256 : 65536);
-    std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(rowBytes));
+    std::vector<uint8_t> buffer(static_cast<size_t>(rowBytes));
     for (; y < height; ++y) {
       uint8_t* row = bitmap.ScanLine(y);
-      const int64_t got = ReadUpTo(stream, direct ? row : buffer.data(), rowBytes);
+      const int64_t got = ReadUpTo(stream, buffer.data(), rowBytes);
       if (kind == 4) {
         x = ExpandBitRow(buffer.data(), got, row, width);
-      } else if (direct) {
+      } else if (kind == 6 && bytesPerSample == 1) {
         x = static_cast<int>(got / 3);
-        RedGreenBlueToTriples(row, x, table, maxVal == 255);
+        RedGreenBlueToRow(buffer.data(), row, x, table, maxVal == 255);
+      } else if (kind == 5 && bytesPerSample == 1) {
+        x = static_cast<int>(got);
+        for (int i = 0; i < x; ++i) std::memset(row + 3 * i, table[buffer[i]], 3);
       } else {
         x = static_cast<int>(got / bytesPerPixel);
         for (int i = 0; i < x; ++i) {
@@ -358,11 +369,7 @@ bool TPortablePixelmap::WriteRawRaster(TStream& stream, const TBitmap& bitmap) {
       const uint8_t* row = bitmap.ScanLine(y);
       uint8_t* out = buffer.data();
       if (kind == 6) {
-        for (int x = 0; x < width; ++x, out += 3, row += 3) {
-          out[0] = row[2];
-          out[1] = row[1];
-          out[2] = row[0];
-        }
+        SwapRedAndBlue(row, out, width);
       } else if (kind == 5) {
         for (int x = 0; x < width; ++x) out[x] = row[3 * x + 2];
       } else {
