@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -103,11 +104,9 @@ void FindMaskRuns(const QImage& mask, std::vector<MaskRun>& runs, std::vector<si
     rowStarts.push_back(runs.size());
   }
 }
-}  // namespace
-
-// The last rasterised text: the runs of its mask, which TextOut composites in the font colour.
-struct TCanvas::TextCache {
-  uint64_t fontGeneration = 0;
+// A text rasterised in a font: its cell, and the runs of its glyph pixels in a mask with
+// room around the cell for glyphs that overhang it (italics, accents).
+struct TextMask {
   std::string text;
   std::vector<MaskRun> runs;
   std::vector<size_t> rowStarts;
@@ -117,6 +116,72 @@ struct TCanvas::TextCache {
   int originY = 0;
   int width = 0;
   int height = 0;
+};
+
+// Throws EOutOfMemory when the mask would break the pixel budget.
+std::unique_ptr<TextMask> RasteriseText(const TFont& font, const std::string& text) {
+  auto result = std::make_unique<TextMask>();
+  const QFont qfont = ToQFont(font);
+  const QFontMetrics metrics(qfont);
+  const QString qtext = ToQString(text);
+  result->text = text;
+  result->width = metrics.horizontalAdvance(qtext);
+  result->height = metrics.height();
+  const int pad = std::max(2, metrics.height() / 2);
+  result->originX = pad;
+  result->originY = pad;
+  const int64_t maskWidth = static_cast<int64_t>(result->width) + 2 * pad;
+  const int64_t maskHeight = static_cast<int64_t>(result->height) + 2 * pad;
+  if (!WithinPixelBudget(maskWidth, maskHeight)) throw EOutOfMemory();
+  QImage mask(static_cast<int>(maskWidth), static_cast<int>(maskHeight), QImage::Format_Grayscale8);
+  if (mask.isNull()) throw EOutOfMemory();
+  mask.fill(0);
+  QPainter painter(&mask);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(qfont);
+  painter.setPen(QColor(255, 255, 255));
+  painter.drawText(pad, pad + metrics.ascent(), qtext);
+  painter.end();
+  result->maskWidth = mask.width();
+  result->maskHeight = mask.height();
+  FindMaskRuns(mask, result->runs, result->rowStarts);
+  return result;
+}
+
+// How many texts a canvas keeps rasterised, and how many runs and rows they may hold in
+// all (the newest text is kept whatever its size).
+constexpr size_t kCachedTexts = 256;
+constexpr size_t kCachedEntries = size_t{1} << 22;
+
+size_t Entries(const TextMask& mask) { return mask.runs.size() + mask.rowStarts.size(); }
+
+// The text from the recently drawn ones of the font's current look, rasterised when new.
+const TextMask& FindOrRasterise(std::deque<std::unique_ptr<TextMask>>& masks, uint64_t& generation, const TFont& font,
+                                const std::string& text) {
+  if (generation != font.Generation()) {
+    masks.clear();
+    generation = font.Generation();
+  }
+  for (const auto& mask : masks)
+    if (mask->text == text) return *mask;
+  masks.push_back(RasteriseText(font, text));
+  size_t entries = 0;
+  for (const auto& kept : masks) entries += Entries(*kept);
+  while (masks.size() > 1 && (masks.size() > kCachedTexts || entries > kCachedEntries)) {
+    entries -= Entries(*masks.front());
+    masks.pop_front();
+  }
+  return *masks.back();
+}
+}  // namespace
+
+// The recently drawn texts of one font, rasterised as runs, which TextOut composites in
+// the font colour. Several are kept, so that drawing a few texts in turn (one character
+// after another, layer after layer) rasterises each of them only once.
+struct TCanvas::TextCache {
+  uint64_t fontGeneration = 0;
+  std::deque<std::unique_ptr<TextMask>> masks;  // the most recently made last
 };
 
 TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
@@ -249,38 +314,8 @@ int TCanvas::TextHeight(const std::string&) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  if (!textCache_ || textCache_->fontGeneration != font_.Generation() || textCache_->text != text) {
-    auto cache = std::make_unique<TextCache>();
-    const QFont qfont = ToQFont(font_);
-    const QFontMetrics metrics(qfont);
-    const QString qtext = ToQString(text);
-    cache->fontGeneration = font_.Generation();
-    cache->text = text;
-    cache->width = metrics.horizontalAdvance(qtext);
-    cache->height = metrics.height();
-    // Room around the cell for glyphs that overhang it (italics, accents).
-    const int pad = std::max(2, metrics.height() / 2);
-    cache->originX = pad;
-    cache->originY = pad;
-    const int64_t maskWidth = static_cast<int64_t>(cache->width) + 2 * pad;
-    const int64_t maskHeight = static_cast<int64_t>(cache->height) + 2 * pad;
-    if (!WithinPixelBudget(maskWidth, maskHeight)) throw EOutOfMemory();
-    QImage mask(static_cast<int>(maskWidth), static_cast<int>(maskHeight), QImage::Format_Grayscale8);
-    if (mask.isNull()) throw EOutOfMemory();
-    mask.fill(0);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(qfont);
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawText(pad, pad + metrics.ascent(), qtext);
-    painter.end();
-    cache->maskWidth = mask.width();
-    cache->maskHeight = mask.height();
-    FindMaskRuns(mask, cache->runs, cache->rowStarts);
-    textCache_ = std::move(cache);
-  }
-  const TextCache& cache = *textCache_;
+  if (!textCache_) textCache_ = std::make_unique<TextCache>();
+  const TextMask& cache = FindOrRasterise(textCache_->masks, textCache_->fontGeneration, font_, text);
   if (Brush.Style == TBrushStyle::bsSolid) FillRect(Rect(x, y, x + cache.width, y + cache.height));
   const Pixel3 ink = ToPixel(font_.Color());
   const int64_t left = static_cast<int64_t>(x) - cache.originX;
