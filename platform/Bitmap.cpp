@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,6 +15,29 @@
 
 namespace {
 int RowBytesFor(int width) { return static_cast<int>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4); }
+
+uint32_t GetLE32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// An uncompressed BMP must hold every row it declares; a short file is refused before the
+// decoder allocates the declared picture. Compressed (run-length) files may end early by design.
+bool DeclaredPixelsPresent(const std::string& bytes) {
+  if (bytes.size() < 34) return true;
+  const uint32_t headerSize = GetLE32(bytes, 14);
+  if (headerSize < 40) return true;
+  const uint32_t compression = GetLE32(bytes, 30);
+  if (compression != 0 && compression != 3) return true;
+  const int64_t width = static_cast<int32_t>(GetLE32(bytes, 18));
+  const int64_t height = static_cast<int32_t>(GetLE32(bytes, 22));
+  if (std::abs(width) > kMaxBitmapSide || std::abs(height) > kMaxBitmapSide) return true;
+  const int64_t bitCount = static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
+  const int64_t rowBytes = (std::abs(width) * bitCount + 31) / 32 * 4;
+  const int64_t offset = GetLE32(bytes, 10);
+  return offset + rowBytes * std::abs(height) <= static_cast<int64_t>(bytes.size());
+}
 
 void PutLE16(std::string& out, uint32_t v) {
   out.push_back(static_cast<char>(v & 0xFF));
@@ -120,6 +144,7 @@ void TBitmap::Swap(TBitmap& other) noexcept {
 
 void TBitmap::LoadFromStream(TStream& stream) {
   const std::string bytes = stream.ReadAll();
+  if (!DeclaredPixelsPresent(bytes)) throw EStreamError("Bitmap image is not valid");
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

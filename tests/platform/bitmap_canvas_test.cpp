@@ -134,7 +134,11 @@ TEST(Bitmap, DamagedBmpFailsWithoutTouchingThePicture) {
   huge += std::string(12, '\0');
   huge += std::string("\x28\0\0\0\xff\xff\0\0\xff\xff\0\0\x01\0\x18\0", 16);
   huge += std::string(24, '\0');
-  for (const std::string& bytes : {std::string(), std::string("BM"), huge}) {
+  TBitmap big(1000, 1000);
+  TMemoryStream saved;
+  big.SaveToStream(saved);
+  const std::string truncated = saved.Bytes().substr(0, 5000);
+  for (const std::string& bytes : {std::string(), std::string("BM"), huge, truncated}) {
     TMemoryStream s(bytes);
     EXPECT_ANY_THROW(b.LoadFromStream(s));
     EXPECT_EQ(b.Width(), 2);
