@@ -1,0 +1,201 @@
+// THTMLSignature: writing the HTML line and its JPEG, and reading through the named picture.
+#include "formats/HTMLSignature.h"
+
+#include <filesystem>
+
+#include "formats/GeneralError.h"
+#include "formats/OptimisedImage.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/PictureRegistry.h"
+#include "support/General.h"
+#include "support/Paths.h"
+
+namespace {
+constexpr char kImageTag[] = "<IMG SRC=";
+constexpr char kLineStart[] = "<div><img src=\"";
+constexpr char kLineEnd[] = "\"></div>";
+constexpr char kAddressStart[] = "file://localhost";
+constexpr int kLoadingSide = 200;
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Percent escapes decoded; a '%' without two hex digits stays as it stands.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The path part of a file address after "file:", before any query or fragment.
+bool AddressPath(const std::string& rest, std::string& encoded) {
+  std::string path = rest;
+  if (path.compare(0, 2, "//") == 0) {
+    const size_t slash = path.find('/', 2);
+    const std::string authority = path.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+    if (!authority.empty() && UpperCaseAscii(authority) != "LOCALHOST") return false;
+    path = slash == std::string::npos ? std::string() : path.substr(slash);
+  }
+  path = path.substr(0, path.find_first_of("?#"));
+  if (path.empty() || path[0] != '/') return false;
+  encoded = path;
+  return true;
+}
+}  // namespace
+
+bool THTMLSignature::WriteToFile(const std::string& fileName, const TBitmap* bitmap) {
+  KeepError("File in use");
+  try {
+    const std::string jpegName = JpegNameFor(fileName);
+    const std::string fullPath = std::filesystem::absolute(jpegName).string();
+    std::string errorText;
+    if (!WriteStringToFile(fileName, SignatureLine(AddressOfPath(fullPath)), errorText)) {
+      KeepError(errorText);
+      return false;
+    }
+    errorText = "Out of disk space";
+    if (TOptimisedImage::WriteOptimisedJpeg(bitmap, jpegName, errorText)) return true;
+    KeepError(errorText);
+  } catch (...) {
+  }
+  return false;
+}
+
+void THTMLSignature::LoadFromStream(TStream& stream) {
+  std::string status = "Out of memory";
+  try {
+    if (ReadPicture(stream, status)) status.clear();
+  } catch (...) {
+  }
+  Force24Bit();
+  RaiseLastError(status);
+}
+
+void THTMLSignature::SaveToStream(TStream& stream) {
+  std::string status;
+  WritePicture(stream, status);
+  RaiseLastError(status);
+}
+
+std::string THTMLSignature::JpegNameFor(const std::string& htmlName) {
+  const std::string stripped = Paths()->StripExtension(htmlName);
+  const std::string folder = ExtractFolder(stripped);
+  std::string name = stripped.substr(folder.size());
+  for (char& c : name)
+    if (c == '"') c = '\'';
+  return folder + name + ".JPG";
+}
+
+std::string THTMLSignature::AddressOfPath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string address = kAddressStart;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (Unreserved(byte) || c == '/') {
+      address += c;
+    } else {
+      address += '%';
+      address += kHex[byte >> 4];
+      address += kHex[byte & 15];
+    }
+  }
+  return address;
+}
+
+std::string THTMLSignature::SignatureLine(const std::string& address) { return kLineStart + address + kLineEnd; }
+
+bool THTMLSignature::ImageSource(const std::string& html, std::string& address) {
+  address.clear();
+  const size_t tag = UpperCaseAscii(html).find(kImageTag);
+  if (tag == std::string::npos) return false;
+  const size_t start = tag + sizeof kImageTag - 1;
+  size_t end = std::string::npos;
+  if (start < html.size() && (html[start] == '"' || html[start] == '\'')) {
+    end = html.find(html[start], start + 1);
+    if (end == std::string::npos || html.find('>', end) == std::string::npos) return false;
+    address = html.substr(start + 1, end - start - 1);
+  } else {
+    end = html.find_first_of(" \t\r\n>", start);
+    if (end == std::string::npos || html.find('>', end) == std::string::npos) return false;
+    address = html.substr(start, end - start);
+  }
+  return !address.empty();
+}
+
+bool THTMLSignature::PathFromAddress(const std::string& address, std::string& path) {
+  path.clear();
+  constexpr char kScheme[] = "FILE:";
+  if (UpperCaseAscii(address.substr(0, sizeof kScheme - 1)) != kScheme) return false;
+  std::string encoded;
+  if (!AddressPath(address.substr(sizeof kScheme - 1), encoded)) return false;
+  std::string decoded = Unescaped(encoded);
+  if (decoded.back() == '/' || decoded.find('\0') != std::string::npos) return false;
+  path = std::move(decoded);
+  return true;
+}
+
+std::string THTMLSignature::LocatePicture(const std::string& path, const std::string& htmlFile) {
+  if (FileFound(path)) return path;
+  if (htmlFile.empty()) return "";
+  const std::string beside = ExtractFolder(htmlFile) + ExtractName(path);
+  return FileFound(beside) ? beside : "";
+}
+
+bool THTMLSignature::ReadPicture(TStream& stream, std::string& status) {
+  status = "Out of memory";
+  if (!stream.Seek(0)) return false;
+  const std::string html = stream.ReadAll();
+  std::string address, path;
+  status = "Data corrupt";
+  if (!ImageSource(html, address) || !PathFromAddress(address, path)) return false;
+  status = "Out of memory";
+  TBitmap white(kLoadingSide, kLoadingSide);
+  white.Canvas().Brush.Color = clWhite;
+  white.Canvas().FillRect(Rect(0, 0, kLoadingSide, kLoadingSide));
+  Bitmap().Swap(white);
+  status = "Data corrupt";
+  const std::string fileName = LocatePicture(path, SourceFileName());
+  if (fileName.empty()) return false;
+  return LoadNamedPicture(fileName, status);
+}
+
+// A regular file of a picture format other than the signature itself, so no chain of
+// signatures can lead back here.
+bool THTMLSignature::LoadNamedPicture(const std::string& fileName, std::string& status) {
+  std::unique_ptr<TGraphic> picture = CreateGraphicForExtension(PictureExtensionOf(fileName));
+  if (dynamic_cast<THTMLSignature*>(picture.get())) return false;
+  status = "Out of memory";
+  if (!picture) return false;
+  picture->LoadFromFile(fileName);
+  AssignGraphic(*picture);
+  return true;
+}
+
+bool THTMLSignature::WritePicture(TStream&, std::string& status) {
+  status = "Unsupported encoding";
+  return false;
+}
+
+void THTMLSignature::KeepError(const std::string& text) {
+  try {
+    RaiseLastError(text);
+  } catch (const EGeneralError&) {
+  }
+}

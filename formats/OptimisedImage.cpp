@@ -1,0 +1,202 @@
+// TOptimisedImage: the OMI writer with its payload race, the reader, and the optimised JPEG
+// writer.
+#include "formats/OptimisedImage.h"
+
+#include <optional>
+#include <typeinfo>
+
+#include "formats/QualitySearch.h"
+#include "formats/SteppedDeflate.h"
+#include "platform/Canvas.h"
+#include "platform/Jpeg.h"
+#include "support/Blocks.h"
+#include "support/Paths.h"
+
+namespace {
+constexpr int kResetSide = 300;
+constexpr int kBlockCount = 5;
+constexpr int64_t kCountBytes = 4;
+
+// The five blocks that follow the header "OMIV1.0" and its zero byte. Blocks cut short
+// before their count read as empty; a negative count or missing bytes fail.
+bool ReadBlocks(const std::string& data, std::string (&blocks)[kBlockCount]) {
+  const size_t zero = data.find('\0');
+  if (zero == std::string::npos || data.compare(0, zero, TOptimisedImage::kMagic) != 0) return false;
+  int32_t position = static_cast<int32_t>(zero) + 2;
+  for (std::string& block : blocks)
+    if (!ReadBlock(position, data, block)) return false;
+  return true;
+}
+
+bool KnownPayloadType(const std::string& type) {
+  return type == TOptimisedImage::kJpegPayload || type == TOptimisedImage::kBmpPayload;
+}
+
+// The picture of a payload, into picture. errorText is the text a failure leaves.
+bool DecodePayload(const std::string& type, std::string payload, TBitmap& picture, std::string& errorText) {
+  if (type == TOptimisedImage::kJpegPayload) {
+    std::string jpegError;
+    return DecompressJpeg(payload, picture, jpegError);
+  }
+  if (!DecompressText(payload, errorText, kWrappedText)) return false;
+  TMemoryStream bmp(std::move(payload));
+  picture.LoadFromStream(bmp);
+  return true;
+}
+}  // namespace
+
+bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
+  errorText = "Out of memory";
+  data.clear();
+  Force24Bit();
+  try {
+    std::string file = kMagic;
+    file += '\0';
+    std::string payload, type;
+    bool ok = true;
+    for (const std::string& text : infoTexts_) ok = ok && AppendBlock(file, text);
+    ok = ok && ChooseEncoding(&Bitmap(), payload, type, errorText);
+    ok = ok && AppendBlock(file, type) && AppendBlock(file, payload);
+    if (ok) {
+      data = std::move(file);
+      return true;
+    }
+  } catch (...) {
+  }
+  data.clear();
+  return false;
+}
+
+bool TOptimisedImage::Decode(const std::string& data, std::string& errorText) {
+  errorText = "Out of memory";
+  Force24Bit();
+  try {
+    errorText = "Unknown format";
+    std::string blocks[kBlockCount];
+    if (ReadBlocks(data, blocks) && KnownPayloadType(blocks[3])) {
+      TBitmap picture;
+      if (DecodePayload(blocks[3], std::move(blocks[4]), picture, errorText)) {
+        Bitmap().Swap(picture);
+        Force24Bit();
+        payloadType_ = blocks[3];
+        for (int i = 0; i < 3; ++i) infoTexts_[i] = std::move(blocks[i]);
+        return true;
+      }
+    }
+  } catch (...) {
+  }
+  Reset();
+  return false;
+}
+
+void TOptimisedImage::Reset() {
+  payloadType_.clear();
+  for (std::string& text : infoTexts_) text.clear();
+  try {
+    TBitmap white(kResetSide, kResetSide);
+    white.Canvas().Brush.Color = clWhite;
+    white.Canvas().FillRect(Rect(0, 0, kResetSide, kResetSide));
+    Bitmap().Swap(white);
+  } catch (...) {
+  }
+  Force24Bit();
+}
+
+bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std::string& payloadType,
+                                     std::string& errorText) {
+  errorText = "Out of memory";
+  payload.clear();
+  payloadType.clear();
+  try {
+    std::string bmp;
+    if (!EncodeBitmap(bitmap, bmp, errorText)) return false;
+    TSteppedDeflate deflate(bmp);
+    std::string jpeg;
+    std::string failure = "Out of memory";
+    const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
+      if (EncodeJpeg(bitmap, jpeg, quality, failure)) return static_cast<int64_t>(jpeg.size());
+      return -1;
+    };
+    // The compressed BMP's block is its stream plus the 4-byte count.
+    const TBmpSizeTest bmpAtMost = [&](int64_t limit) -> std::optional<bool> {
+      if (!deflate.RunPast(limit - kCountBytes)) {
+        failure = "Out of memory";
+        return std::nullopt;
+      }
+      return deflate.Finished() && deflate.OutputSize() + kCountBytes <= limit;
+    };
+    const TQualityChoice choice = SearchQuality(makeJpeg, bmpAtMost);
+    if (!choice.Ok) {
+      errorText = failure;
+      return false;
+    }
+    errorText = "Out of memory";
+    if (choice.Bmp) {
+      payloadType = kBmpPayload;
+      if (AppendBlock(payload, deflate.Output())) return true;
+    } else {
+      payloadType = kJpegPayload;
+      payload = std::move(jpeg);
+      return true;
+    }
+  } catch (...) {
+  }
+  payload.clear();
+  payloadType.clear();
+  return false;
+}
+
+bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!bitmap) return false;
+  errorText = "Out of memory";
+  try {
+    TMemoryStream stream;
+    bitmap->SaveToStream(stream);
+    data = std::move(stream.Bytes());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TOptimisedImage::EncodeJpeg(const TBitmap* bitmap, std::string& data, int quality, std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!bitmap) return false;
+  std::string jpegError;
+  return CompressJpeg(*bitmap, quality, data, jpegError);
+}
+
+bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!bitmap) return false;
+  try {
+    std::string jpeg;
+    const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
+      std::string jpegError;
+      if (EncodeJpeg(bitmap, jpeg, quality, jpegError)) return static_cast<int64_t>(jpeg.size());
+      return -1;
+    };
+    if (!SearchQuality(makeJpeg, nullptr).Ok) return false;
+    return WriteStringToFile(fileName, jpeg, errorText);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {
+  const std::string data = stream.ReadAll();
+  return Decode(data, status);
+}
+
+bool TOptimisedImage::WritePicture(TStream& stream, std::string& status) {
+  std::string data;
+  if (!Encode(data, status)) return false;
+  status = "Out of memory";
+  stream.WriteString(data);
+  return true;
+}
+
+void TOptimisedImage::AssignSettings(const TPictureFrame& source) {
+  payloadType_ = static_cast<const TOptimisedImage&>(source).payloadType_;
+}
