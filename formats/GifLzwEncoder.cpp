@@ -2,7 +2,10 @@
 // code once the table is full, sub-blocks of up to 255 bytes.
 #include "formats/GifLzwEncoder.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "formats/HashTable.h"
 
@@ -12,71 +15,106 @@ constexpr int kEndCode = 257;
 constexpr int kFirstFreeCode = 258;
 constexpr int kTableLimit = 4095;
 
-// Packs codes least significant bit first into bytes and the bytes into sub-blocks.
-class TLzwCodeWriter {
+// For each prefix code, the last string found or stored that extends it by one index: a
+// shortcut in front of the string table for data that repeats itself. It only ever names
+// strings that are in the table, so the codes are those the table alone would give.
+class TRecentChildren {
  public:
-  explicit TLzwCodeWriter(std::string& out) : out_(out) {}
-
-  void Put(int code, int width) {
-    pending_ |= static_cast<uint32_t>(code) << pendingBits_;
-    pendingBits_ += width;
-    while (pendingBits_ >= 8) {
-      PutByte(static_cast<uint8_t>(pending_));
-      pending_ >>= 8;
-      pendingBits_ -= 8;
-    }
+  TRecentChildren() { Clear(); }
+  void Clear() { entries_.fill(0xFFFFFFFFu); }
+  int Find(uint32_t prefix, uint32_t index) const {
+    const uint32_t entry = entries_[prefix];
+    return (entry >> 16) == index ? static_cast<int>(entry & 0xFFFF) : -1;
   }
-  // The last bits padded with zeros, the last short sub-block and the terminator.
-  void Finish() {
-    if (pendingBits_ > 0) PutByte(static_cast<uint8_t>(pending_));
-    pending_ = 0;
-    pendingBits_ = 0;
-    FlushBlock();
-    out_.push_back('\0');
+  void Note(uint32_t prefix, uint32_t index, int code) {
+    entries_[prefix] = (index << 16) | static_cast<uint32_t>(code);
   }
 
  private:
-  void PutByte(uint8_t b) {
-    block_[blockCount_++] = static_cast<char>(b);
-    if (blockCount_ == 255) FlushBlock();
-  }
-  void FlushBlock() {
-    if (blockCount_ == 0) return;
-    out_.push_back(static_cast<char>(blockCount_));
-    out_.append(block_, static_cast<size_t>(blockCount_));
-    blockCount_ = 0;
-  }
-
-  std::string& out_;
-  uint32_t pending_ = 0;
-  int pendingBits_ = 0;
-  char block_[255] = {};
-  int blockCount_ = 0;
+  std::array<uint32_t, 4096> entries_;
 };
 
-// The code width and the free code of one run, with the rule for widening.
-class TLzwEncoderState {
- public:
-  explicit TLzwEncoderState(TLzwCodeWriter& writer) : writer_(writer) {}
-
+// The codes of the index string, least significant bit first, the last byte padded with
+// zero bits. Right after a clear code the width goes back to 9 bits; otherwise it grows by
+// one once the next free code passes the largest code of the width (at 12 bits that is
+// 4096, so the width never passes 12).
+std::vector<uint8_t> PackCodes(const std::string& indices) {
+  const size_t count = indices.size();
+  std::vector<uint8_t> bytes(count * 3 / 2 + count / 1024 + 16);
+  uint8_t* out = bytes.data();
+  uint64_t pending = 0;
+  int pendingBits = 0;
+  int width = 9;
+  int largest = 511;
   int nextCode = kFirstFreeCode;
-
-  void Write(int code) {
-    writer_.Put(code, width_);
-    if (code == kClearCode) {
-      width_ = 9;
-      largest_ = 511;
-    } else if (nextCode > largest_) {
-      ++width_;
-      largest_ = width_ == 12 ? 4096 : (1 << width_) - 1;
+  auto write = [&](int code) {
+    pending |= static_cast<uint64_t>(code) << pendingBits;
+    pendingBits += width;
+    while (pendingBits >= 8) {
+      *out++ = static_cast<uint8_t>(pending);
+      pending >>= 8;
+      pendingBits -= 8;
     }
-  }
+    if (code == kClearCode) {
+      width = 9;
+      largest = 511;
+    } else if (nextCode > largest) {
+      ++width;
+      largest = width == 12 ? 4096 : (1 << width) - 1;
+    }
+  };
 
- private:
-  TLzwCodeWriter& writer_;
-  int width_ = 9;
-  int largest_ = 511;
-};
+  auto table = std::make_unique<thashtable>();
+  auto recent = std::make_unique<TRecentChildren>();
+  const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
+  write(kClearCode);
+  uint32_t prefix = index[0];
+  for (size_t i = 1; i < count; ++i) {
+    const uint32_t c = index[i];
+    int code = recent->Find(prefix, c);
+    if (code >= 0) {
+      prefix = static_cast<uint32_t>(code);
+      continue;
+    }
+    const uint32_t key = (prefix << 8) | c;
+    int slot = 0;
+    code = table->Find(key, slot);
+    if (code >= 0) {
+      recent->Note(prefix, c, code);
+      prefix = static_cast<uint32_t>(code);
+      continue;
+    }
+    write(static_cast<int>(prefix));
+    if (nextCode >= kTableLimit) {
+      write(kClearCode);
+      table->Clear();
+      recent->Clear();
+      nextCode = kFirstFreeCode;
+    } else {
+      recent->Note(prefix, c, nextCode);
+      table->InsertAt(slot, key, nextCode++);
+    }
+    prefix = c;
+  }
+  write(static_cast<int>(prefix));
+  write(kEndCode);
+  if (pendingBits > 0) *out++ = static_cast<uint8_t>(pending);
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
+  return bytes;
+}
+
+// The minimum code size byte, the bytes in sub-blocks of 255 (the last one shorter) and
+// the zero-length block that ends them.
+void AppendSubBlocks(const std::vector<uint8_t>& bytes, std::string& data) {
+  data.reserve(bytes.size() + bytes.size() / 255 + 3);
+  data.push_back('\x08');
+  for (size_t p = 0; p < bytes.size(); p += 255) {
+    const size_t length = std::min<size_t>(255, bytes.size() - p);
+    data.push_back(static_cast<char>(length));
+    data.append(reinterpret_cast<const char*>(bytes.data() + p), length);
+  }
+  data.push_back('\0');
+}
 }  // namespace
 
 bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
@@ -84,36 +122,7 @@ bool EncodeLzw(const std::string& indices, std::string& data, std::string& error
   data.clear();
   if (indices.empty()) return false;
   try {
-    data.reserve(indices.size() / 4 + 1024);
-    data.push_back('\x08');
-    auto table = std::make_unique<thashtable>();
-    TLzwCodeWriter writer(data);
-    TLzwEncoderState state(writer);
-    state.Write(kClearCode);
-    const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
-    const size_t count = indices.size();
-    uint32_t prefix = index[0];
-    for (size_t i = 1; i < count; ++i) {
-      const uint32_t c = index[i];
-      const uint32_t key = (prefix << 8) | c;
-      const int code = table->Lookup(key);
-      if (code >= 0) {
-        prefix = static_cast<uint32_t>(code);
-        continue;
-      }
-      state.Write(static_cast<int>(prefix));
-      prefix = c;
-      if (state.nextCode >= kTableLimit) {
-        state.Write(kClearCode);
-        table->Clear();
-        state.nextCode = kFirstFreeCode;
-      } else {
-        table->Insert(key, state.nextCode++);
-      }
-    }
-    state.Write(static_cast<int>(prefix));
-    state.Write(kEndCode);
-    writer.Finish();
+    AppendSubBlocks(PackCodes(indices), data);
   } catch (...) {
     data.clear();
     return false;

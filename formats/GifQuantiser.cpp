@@ -1,9 +1,7 @@
 // The palette pass of the GIF writer.
 #include "formats/GifQuantiser.h"
 
-#include <array>
 #include <cstring>
-#include <string>
 
 #include "formats/GifUtilities.h"
 #include "platform/Bitmap.h"
@@ -11,54 +9,31 @@
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kMaxEntries = 255;
+constexpr uint8_t kNoEntry = 0xFF;
 // Six levels a channel give at most 216 colours besides white, so this step always fits.
 constexpr int kLastStep = 43;
+constexpr uint32_t kExactSlots = 1024;
+constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
 
-// The quantised colours of one pass and their entries: open addressing, at most 255 of them.
-class TPassTable {
- public:
-  TPassTable() { keys_.fill(kFree); }
-  // The entry of key, or -1.
-  int Find(uint32_t key) const {
-    for (uint32_t slot = Hash(key);; slot = (slot + 1) & kMask) {
-      if (keys_[slot] == key) return entries_[slot];
-      if (keys_[slot] == kFree) return -1;
-    }
-  }
-  void Add(uint32_t key, int entry) {
-    uint32_t slot = Hash(key);
-    while (keys_[slot] != kFree) slot = (slot + 1) & kMask;
-    keys_[slot] = key;
-    entries_[slot] = static_cast<uint8_t>(entry);
-  }
+uint32_t KeyOf(const uint8_t* pixel) { return pixel[0] | (pixel[1] << 8) | (pixel[2] << 16); }
+uint32_t ExactSlot(uint32_t colour) { return (colour * 2654435761u) >> 22; }
 
- private:
-  static constexpr uint32_t kFree = 0xFFFFFFFFu;
-  static constexpr uint32_t kMask = 1023;
-  static uint32_t Hash(uint32_t key) { return (key * 2654435761u) >> 22; }
-  std::array<uint32_t, 1024> keys_;
-  std::array<uint8_t, 1024> entries_{};
-};
-
-uint32_t QuantiseKey(uint32_t key, const std::array<uint8_t, 256>& level) {
-  if (key == kWhite) return key;
-  return level[key & 0xFF] | (level[(key >> 8) & 0xFF] << 8) | (level[key >> 16] << 16);
-}
-
-std::array<uint8_t, 256> LevelsFor(int step) {
-  std::array<uint8_t, 256> level{};
-  for (int c = 0; c < 256; ++c) level[c] = static_cast<uint8_t>(c / step * step);
-  return level;
+void SetEntry(TGifPalette& palette, int entry, uint32_t colour) {
+  palette.Colors[entry] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                           static_cast<uint8_t>(colour >> 16)};
 }
 }  // namespace
 
 void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   std::vector<uint64_t> seen(size_t{1} << 18);
   distinct_.clear();
+  uint32_t previous = kFreeSlot;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* pixel = bitmap.ScanLine(y);
     for (int x = 0; x < bitmap.Width(); ++x, pixel += 3) {
-      const uint32_t key = Key(pixel);
+      const uint32_t key = KeyOf(pixel);
+      if (key == previous) continue;
+      previous = key;
       uint64_t& word = seen[key >> 6];
       const uint64_t bit = uint64_t{1} << (key & 63);
       if (word & bit) continue;
@@ -68,22 +43,52 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   }
 }
 
-bool TGifQuantiser::TryStep(int step, TGifPalette& palette, std::vector<uint8_t>& indices) const {
-  const auto level = LevelsFor(step);
-  TPassTable table;
-  table.Add(kWhite, 0);
+bool TGifQuantiser::TryExactColours(TGifPalette& palette) {
+  exactColours_.assign(kExactSlots, kFreeSlot);
+  exactEntries_.assign(kExactSlots, 0);
   int count = 1;
-  for (size_t i = 0; i < distinct_.size(); ++i) {
-    const uint32_t colour = step >= 2 ? QuantiseKey(distinct_[i], level) : distinct_[i];
-    int entry = table.Find(colour);
-    if (entry < 0) {
+  for (const uint32_t colour : distinct_) {
+    int entry = 0;
+    if (colour != kWhite) {
       if (count == kMaxEntries) return false;
-      palette.Colors[count] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-                               static_cast<uint8_t>(colour >> 16)};
-      table.Add(colour, count);
       entry = count++;
+      SetEntry(palette, entry, colour);
     }
-    indices[i] = static_cast<uint8_t>(entry);
+    uint32_t slot = ExactSlot(colour);
+    while (exactColours_[slot] != kFreeSlot) slot = (slot + 1) % kExactSlots;
+    exactColours_[slot] = colour;
+    exactEntries_[slot] = static_cast<uint8_t>(entry);
+  }
+  palette.Count = count;
+  return true;
+}
+
+TGifQuantiser::TCellDigits TGifQuantiser::DigitsFor(int step) {
+  TCellDigits digits;
+  const uint32_t base = 255 / step + 1;
+  for (int c = 0; c < 256; ++c) {
+    const uint32_t level = static_cast<uint32_t>(c / step);
+    digits.blue[c] = level;
+    digits.green[c] = level * base;
+    digits.red[c] = level * base * base;
+  }
+  digits.cells = base * base * base;
+  return digits;
+}
+
+bool TGifQuantiser::TryStep(int step, TGifPalette& palette) {
+  digits_ = DigitsFor(step);
+  cellEntries_.assign(digits_.cells, kNoEntry);
+  int count = 1;
+  for (const uint32_t colour : distinct_) {
+    if (colour == kWhite) continue;
+    uint8_t& entry = cellEntries_[CellOf(colour)];
+    if (entry != kNoEntry) continue;
+    if (count == kMaxEntries) return false;
+    const uint32_t r = (colour >> 16) / step * step, g = ((colour >> 8) & 0xFF) / step * step;
+    const uint32_t b = (colour & 0xFF) / step * step;
+    SetEntry(palette, count, b | (g << 8) | (r << 16));
+    entry = static_cast<uint8_t>(count++);
   }
   palette.Count = count;
   return true;
@@ -91,14 +96,36 @@ bool TGifQuantiser::TryStep(int step, TGifPalette& palette, std::vector<uint8_t>
 
 void TGifQuantiser::Build(const TBitmap& bitmap, TGifPalette& palette) {
   palette = TGifPalette{};
-  palette.Colors[0] = {0xFF, 0xFF, 0xFF};
+  SetEntry(palette, 0, kWhite);
   palette.Count = 1;
   CollectDistinctColours(bitmap);
-  std::vector<uint8_t> indices(distinct_.size());
   step_ = 1;
-  while (!TryStep(step_, palette, indices) && step_ < kLastStep) ++step_;
-  index_ = std::make_unique_for_overwrite<uint8_t[]>(size_t{1} << 24);
-  for (size_t i = 0; i < distinct_.size(); ++i) index_[distinct_[i]] = indices[i];
+  if (TryExactColours(palette)) return;
+  exactColours_.clear();
+  while (!TryStep(++step_, palette) && step_ < kLastStep) {
+  }
+}
+
+uint8_t TGifQuantiser::IndexOf(uint32_t colour) const {
+  if (colour == kWhite) return 0;
+  if (step_ >= 2) return cellEntries_[CellOf(colour)];
+  for (uint32_t slot = ExactSlot(colour);; slot = (slot + 1) % kExactSlots) {
+    if (exactColours_[slot] == colour) return exactEntries_[slot];
+    if (exactColours_[slot] == kFreeSlot) return 0;
+  }
+}
+
+void TGifQuantiser::MapPixels(const uint8_t* pixels, int count, uint8_t* indices) const {
+  uint32_t previous = kFreeSlot;
+  uint8_t index = 0;
+  for (int x = 0; x < count; ++x, pixels += 3) {
+    const uint32_t colour = KeyOf(pixels);
+    if (colour != previous) {
+      previous = colour;
+      index = IndexOf(colour);
+    }
+    indices[x] = index;
+  }
 }
 
 bool BuildGifPalette(TBitmap* bitmap, TGifPalette& palette, std::string& error) {
@@ -108,13 +135,13 @@ bool BuildGifPalette(TBitmap* bitmap, TGifPalette& palette, std::string& error) 
   try {
     TGifQuantiser quantiser;
     quantiser.Build(*bitmap, palette);
-    if (quantiser.Step() >= 2) {
-      const auto level = LevelsFor(quantiser.Step());
+    const int step = quantiser.Step();
+    if (step >= 2) {
       for (int y = 0; y < bitmap->Height(); ++y) {
         uint8_t* pixel = bitmap->ScanLine(y);
         for (int x = 0; x < bitmap->Width(); ++x, pixel += 3) {
-          if (TGifQuantiser::Key(pixel) == kWhite) continue;
-          for (int c = 0; c < 3; ++c) pixel[c] = level[pixel[c]];
+          if (KeyOf(pixel) == kWhite) continue;
+          for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(pixel[c] / step * step);
         }
       }
     }

@@ -9,8 +9,8 @@
 // behind and every index come out the same.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,23 +20,38 @@ class TBitmap;
 
 class TGifQuantiser {
  public:
-  // The palette (blue, green, red) and the index of every colour of the picture. Raises
-  // std::bad_alloc when memory runs out.
+  // The palette (blue, green, red) of the picture. Raises std::bad_alloc when memory runs out.
   void Build(const TBitmap& bitmap, TGifPalette& palette);
 
   int Step() const { return step_; }
-  // A pixel's colour as its three scan-line bytes read little-endian: blue | green << 8 | red << 16.
-  static uint32_t Key(const uint8_t* pixel) { return pixel[0] | (pixel[1] << 8) | (pixel[2] << 16); }
-  // The palette index of a colour of the picture.
-  uint8_t IndexOf(uint32_t key) const { return index_[key]; }
+  // The palette indices of count pixels (three scan-line bytes each) of the picture.
+  void MapPixels(const uint8_t* pixels, int count, uint8_t* indices) const;
 
  private:
+  // Where a quantised colour stands in the table of one step: each channel's level
+  // (channel div step) as one digit of a number in base (255 div step + 1).
+  struct TCellDigits {
+    std::array<uint32_t, 256> blue, green, red;
+    uint32_t cells = 0;
+  };
+  static TCellDigits DigitsFor(int step);
+  uint32_t CellOf(uint32_t colour) const {
+    return digits_.blue[colour & 0xFF] + digits_.green[(colour >> 8) & 0xFF] + digits_.red[colour >> 16];
+  }
+  uint8_t IndexOf(uint32_t colour) const;
+
   void CollectDistinctColours(const TBitmap& bitmap);
-  bool TryStep(int step, TGifPalette& palette, std::vector<uint8_t>& indices) const;
+  bool TryExactColours(TGifPalette& palette);
+  bool TryStep(int step, TGifPalette& palette);
 
   int step_ = 1;
   std::vector<uint32_t> distinct_;
-  std::unique_ptr<uint8_t[]> index_;
+  // Step 1: the distinct colours and their entries, by open addressing.
+  std::vector<uint32_t> exactColours_;
+  std::vector<uint8_t> exactEntries_;
+  // Steps 2 and above: the entry of every quantised colour (0xFF where no colour of the picture lands).
+  TCellDigits digits_{};
+  std::vector<uint8_t> cellEntries_;
 };
 
 // Builds the palette of the picture, replaces every pixel by its quantised colour and

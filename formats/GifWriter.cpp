@@ -45,12 +45,9 @@ void AppendColourTable(TGifPalette palette, std::string& out) {
 // The palette indices of frame f (columns f*width .. f*width + width - 1), row by row.
 std::string FrameIndices(const TBitmap& bitmap, const TGifQuantiser& quantiser, int f, int width, int height) {
   std::string indices(static_cast<size_t>(width) * static_cast<size_t>(height), '\0');
-  char* out = indices.data();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* pixel = bitmap.ScanLine(y) + 3 * static_cast<size_t>(f) * width;
-    for (int x = 0; x < width; ++x, pixel += 3)
-      *out++ = static_cast<char>(quantiser.IndexOf(TGifQuantiser::Key(pixel)));
-  }
+  auto* out = reinterpret_cast<uint8_t*>(indices.data());
+  for (int y = 0; y < height; ++y, out += width)
+    quantiser.MapPixels(bitmap.ScanLine(y) + 3 * static_cast<size_t>(f) * width, width, out);
   return indices;
 }
 

@@ -3,20 +3,29 @@
 // FFFFF000 or more are empty; keys never reach that range, as prefix codes stay below 4095.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 class thashtable {
  public:
   static constexpr int kSlotCount = 8009;
 
-  thashtable() : slots_(kSlotCount) { Clear(); }
+  thashtable() { Clear(); }
 
-  void Clear();
-  void Insert(uint32_t key, int code);
+  void Clear() { slots_.fill(0xFFFFFFFFu); }
+  void Insert(uint32_t key, int code) {
+    int slot = 0;
+    if (Find(key, slot) < 0) InsertAt(slot, key, code);
+  }
   // The code stored under key; -1 when there is none.
   int Lookup(uint32_t key) const {
-    int slot = HashKey(key);
+    int slot = 0;
+    return Find(key, slot);
+  }
+
+  // The code stored under key, or -1 with slot set to the empty slot where key belongs.
+  int Find(uint32_t key, int& slot) const {
+    slot = HashKey(key);
     for (int probe = 0; probe < kSlotCount; ++probe) {
       const uint32_t value = slots_[slot];
       if (value >= kEmpty) return -1;
@@ -24,6 +33,10 @@ class thashtable {
       slot = NextHashKey(slot);
     }
     return -1;
+  }
+  // Stores key and code in the empty slot that Find gave for key.
+  void InsertAt(int slot, uint32_t key, int code) {
+    if (slots_[slot] >= kEmpty) slots_[slot] = (key << 12) | (static_cast<uint32_t>(code) & 0xFFF);
   }
 
   static int HashKey(uint32_t key) { return static_cast<int>((key ^ (key >> 4)) % kSlotCount); }
@@ -36,5 +49,5 @@ class thashtable {
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFF000u;
-  std::vector<uint32_t> slots_;
+  std::array<uint32_t, kSlotCount> slots_;
 };
