@@ -11,8 +11,9 @@
 #include "platform/PixelBudget.h"
 
 namespace {
-// Snapshot, Modified, then a manipulation routine over the whole picture. A routine that
-// reports failure passes on its own message and skips the tail.
+// The enabled test, snapshot, Modified, then a manipulation routine over the whole picture.
+// A routine that reports failure passes on its own message and skips the tail; one that
+// raised keeps "Unexpected error" and runs it.
 template <typename Routine>
 bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tail, std::string& errorText,
                      Routine routine) {
@@ -22,6 +23,7 @@ bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tai
   if (!canvas.SaveUndo(errorText)) return false;
   canvas.Modified = 1;
   errorText = "Unexpected error";
+  bool raised = false;
   try {
     if (to24Bit) canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
     TManipulationInfo info;
@@ -33,11 +35,10 @@ bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tai
       return false;
     }
   } catch (...) {
-    RunTail(canvas, tail);
-    return false;
+    raised = true;
   }
   RunTail(canvas, tail);
-  return true;
+  return !raised;
 }
 
 // A new picture of the given size: the old one stretched over it, or centred on the
