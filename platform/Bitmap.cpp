@@ -74,6 +74,9 @@ void TBitmap::SetSize(int width, int height) {
                                 static_cast<uint8_t>(GetRValue(fill))};
   const int keepWidth = std::min(width, width_);
   const int keepHeight = std::min(height, height_);
+  // One row of the fill colour, copied wherever new area needs it.
+  std::vector<uint8_t> fillRow(static_cast<size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) std::memcpy(fillRow.data() + 3 * x, fillPixel, 3);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
     int from = 0;
@@ -81,7 +84,7 @@ void TBitmap::SetSize(int width, int height) {
       std::memcpy(row, pixels_.data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
       from = keepWidth;
     }
-    for (int x = from; x < width; ++x) std::memcpy(row + 3 * x, fillPixel, 3);
+    std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);
   }
   pixels_.swap(pixels);
   width_ = width;
