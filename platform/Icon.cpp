@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/PixelBudget.h"
 #include "platform/QtBridge.h"
@@ -26,6 +27,42 @@ int LargestImage(QImageReader& reader) {
     }
   }
   return best;
+}
+
+uint32_t LE(const std::string& bytes, size_t at, int size) {
+  uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// Whites out the pixels that the AND mask of directory entry index marks transparent. The
+// decoder keeps the mask only for images with an alpha channel, so icons of 24 bits and
+// fewer would otherwise show their transparent pixels in the colour stored under them.
+void ApplyAndMask(const std::string& bytes, int index, QImage& image) {
+  const size_t entry = 6 + 16 * static_cast<size_t>(index);
+  if (bytes.size() < entry + 16) return;
+  const uint64_t offset = LE(bytes, entry + 12, 4);
+  if (offset + 40 > bytes.size() || LE(bytes, offset, 4) < 40) return;
+  const int64_t width = static_cast<int32_t>(LE(bytes, offset + 4, 4));
+  const int64_t height = static_cast<int32_t>(LE(bytes, offset + 8, 4)) / 2;
+  const int64_t bitCount = LE(bytes, offset + 14, 2);
+  if (bitCount >= 32 || width != image.width() || height != image.height() || width <= 0 || height <= 0) return;
+  int64_t colours = LE(bytes, offset + 32, 4);
+  if (bitCount <= 8 && colours == 0) colours = int64_t{1} << bitCount;
+  if (bitCount > 8) colours = 0;
+  const uint64_t xorRow = static_cast<uint64_t>((width * bitCount + 31) / 32 * 4);
+  const uint64_t andRow = static_cast<uint64_t>((width + 31) / 32 * 4);
+  const uint64_t maskStart = offset + LE(bytes, offset, 4) + static_cast<uint64_t>(colours) * 4 +
+                             xorRow * static_cast<uint64_t>(height);
+  if (maskStart + andRow * static_cast<uint64_t>(height) > bytes.size()) return;
+  for (int y = 0; y < height; ++y) {
+    const size_t row = maskStart + andRow * static_cast<size_t>(height - 1 - y);
+    uchar* pixels = image.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      if (!(static_cast<unsigned char>(bytes[row + static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8)))) continue;
+      std::fill(pixels + 3 * x, pixels + 3 * x + 3, uchar{255});
+    }
+  }
 }
 }  // namespace
 
@@ -50,6 +87,7 @@ void TIcon::LoadFromStream(TStream& stream) {
   QPainter painter(&onWhite);
   painter.drawImage(0, 0, image);
   painter.end();
+  ApplyAndMask(bytes, index, onWhite);
   ImageToBitmap(onWhite, MutableBitmap());
 }
 

@@ -186,6 +186,29 @@ TEST(ColorIconRead, OurIconsReadBackThroughThePlatform) {
     for (int x = 0; x < 32; ++x) ASSERT_EQ(PixelOf(read.Bitmap(), x, y), PixelOf(icon.Bitmap(), x, y)) << x << "," << y;
 }
 
+TEST(ColorIconRead, TransparentPixelsReadBackWhiteAtEveryBitCount) {
+  TBitmap source;
+  PaintSample(source, 9, 5);
+  for (int bits : {24, 8, 4}) {
+    SCOPED_TRACE(testing::Message() << bits << " bits");
+    TColorIcon icon;
+    TIconInfo info = icon.Info();
+    info.BitCount = static_cast<uint8_t>(bits);
+    icon.SetInfo(info);
+    icon.Assign(source);
+    icon.SetIconTransparent(true);
+    TMemoryStream stream(SavedBytes(icon));
+    TIcon read;
+    read.LoadFromStream(stream);
+    ASSERT_EQ(read.Width(), 9);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const Rgba expected = x == 0 ? Rgba{255, 255, 255, 255} : PixelOf(source, x, y);
+        EXPECT_EQ(PixelOf(read.Bitmap(), x, y), expected) << x << "," << y;
+      }
+  }
+}
+
 TEST(ColorIconFile, AnEmptyPictureGivesNoIconAndKeepsTheOldFile) {
   TempFolder folder;
   const std::string path = folder.File("old.ico");
