@@ -34,7 +34,7 @@ void TGifImageIndices::Decode(const std::string& data, size_t& position, int wid
   width_ = width;
   height_ = height;
   const int64_t count = static_cast<int64_t>(width) * height;
-  indices_.resize(static_cast<size_t>(count));
+  indices_.resize(static_cast<size_t>(count + TGifLzwDecoder::kSlack));
   decodedRow_ = DecodingOrder(height, interlaced);
   auto decoder = std::make_unique<TGifLzwDecoder>();
   decoded_ = decoder->Decode(data, position, indices_.data(), count);

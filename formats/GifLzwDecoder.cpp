@@ -2,64 +2,42 @@
 #include "formats/GifLzwDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kTableSize = 4096;
+
+// Copies length indices from an earlier place of the buffer (which ends at or before
+// the target) to the target.
+void CopyEarlier(uint8_t* buffer, int64_t from, int64_t to, int64_t length) {
+  if (length <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, buffer + from, 8);
+    std::memcpy(&tail, buffer + from + 8, 8);
+    std::memcpy(buffer + to, &head, 8);
+    std::memcpy(buffer + to + 8, &tail, 8);
+  } else {
+    std::memcpy(buffer + to, buffer + from, static_cast<size_t>(length));
+  }
+}
 }  // namespace
 
-bool TGifLzwDecoder::FillByte() {
+bool TGifLzwDecoder::NextSubBlock() {
   const std::string& data = *data_;
-  while (blockLeft_ == 0) {
-    if (ended_ || position_ >= data.size()) return false;
-    const size_t length = static_cast<unsigned char>(data[position_++]);
-    if (length == 0) {
-      ended_ = true;
-      return false;
-    }
-    blockLeft_ = std::min(length, data.size() - position_);
-    if (blockLeft_ == 0) return false;
+  if (ended_ || position_ >= data.size()) return false;
+  const size_t length = static_cast<unsigned char>(data[position_++]);
+  if (length == 0) {
+    ended_ = true;
+    return false;
   }
-  bits_ |= static_cast<uint32_t>(static_cast<unsigned char>(data[position_++])) << bitCount_;
-  bitCount_ += 8;
-  --blockLeft_;
-  return true;
-}
-
-int TGifLzwDecoder::ReadCode(int width) {
-  while (bitCount_ < width) {
-    if (!FillByte()) return -1;
-  }
-  const int code = static_cast<int>(bits_ & ((1u << width) - 1));
-  bits_ >>= width;
-  bitCount_ -= width;
-  return code;
+  blockLeft_ = std::min(length, data.size() - position_);
+  return blockLeft_ > 0;
 }
 
 void TGifLzwDecoder::Reset() {
   width_ = minimumSize_ + 1;
   threshold_ = 2 * clearCode_;
   nextCode_ = clearCode_ + 2;
-}
-
-int64_t TGifLzwDecoder::WriteString(int code, uint8_t* out, int64_t room) const {
-  const int64_t length = length_[code];
-  int64_t i = length - 1;
-  for (; i >= room; --i) code = prefix_[code];
-  for (; i >= 0; --i) {
-    out[i] = suffix_[code];
-    code = prefix_[code];
-  }
-  return std::min(length, room);
-}
-
-void TGifLzwDecoder::AddEntry(int prefix, uint8_t suffix) {
-  if (nextCode_ >= kTableSize) return;
-  prefix_[nextCode_] = static_cast<uint16_t>(prefix);
-  suffix_[nextCode_] = suffix;
-  first_[nextCode_] = first_[prefix];
-  length_[nextCode_] = static_cast<uint16_t>(length_[prefix] + 1);
-  ++nextCode_;
-  Widen();
 }
 
 void TGifLzwDecoder::Widen() {
@@ -80,40 +58,44 @@ int64_t TGifLzwDecoder::Decode(const std::string& data, size_t& position, uint8_
   bits_ = 0;
   bitCount_ = 0;
   clearCode_ = 1 << minimumSize_;
-  for (int i = 0; i < clearCode_; ++i) {
-    prefix_[i] = 0;
-    suffix_[i] = first_[i] = static_cast<uint8_t>(i);
-    length_[i] = 1;
-  }
   Reset();
   const int endCode = clearCode_ + 1;
-  int oldCode = -1;
+  bool afterClear = true;
+  int64_t oldStart = 0;  // where the string of the previous code was written
+  int64_t oldLength = 0;
   int64_t decoded = 0;
   while (decoded < count) {
-    const int code = ReadCode(width_);
+    const int code = ReadCode();
     if (code < 0 || code == endCode) break;
     if (code == clearCode_) {
       Reset();
-      oldCode = -1;
+      afterClear = true;
       continue;
     }
-    if (oldCode < 0) {
-      if (code >= clearCode_) break;
+    if (code > nextCode_ || (afterClear && code >= clearCode_)) break;
+    const int64_t start = decoded;
+    int64_t length = 1;
+    if (code < clearCode_) {
       indices[decoded++] = static_cast<uint8_t>(code);
-      oldCode = code;
-      Widen();
-      continue;
-    }
-    if (code > nextCode_) break;
-    if (code == nextCode_) {
-      decoded += WriteString(oldCode, indices + decoded, count - decoded);
-      if (decoded < count) indices[decoded++] = first_[oldCode];
-      AddEntry(oldCode, first_[oldCode]);
+    } else if (code < nextCode_) {
+      length = length_[code];
+      CopyEarlier(indices, start_[code], decoded, std::min(length, count - decoded));
+      decoded += std::min(length, count - decoded);
     } else {
-      decoded += WriteString(code, indices + decoded, count - decoded);
-      AddEntry(oldCode, first_[code]);
+      length = oldLength + 1;
+      CopyEarlier(indices, oldStart, decoded, std::min(oldLength, count - decoded));
+      decoded += std::min(oldLength, count - decoded);
+      if (decoded < count) indices[decoded++] = indices[oldStart];
     }
-    oldCode = code;
+    if (!afterClear && nextCode_ < kTableSize) {
+      start_[nextCode_] = static_cast<uint32_t>(oldStart);
+      length_[nextCode_] = static_cast<uint16_t>(oldLength + 1);
+      ++nextCode_;
+    }
+    Widen();
+    afterClear = false;
+    oldStart = start;
+    oldLength = length;
   }
   position = position_;
   return decoded;

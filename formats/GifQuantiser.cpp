@@ -106,9 +106,7 @@ void TGifQuantiser::Build(const TBitmap& bitmap, TGifPalette& palette) {
   }
 }
 
-uint8_t TGifQuantiser::IndexOf(uint32_t colour) const {
-  if (colour == kWhite) return 0;
-  if (step_ >= 2) return cellEntries_[CellOf(colour)];
+uint8_t TGifQuantiser::ExactIndexOf(uint32_t colour) const {
   for (uint32_t slot = ExactSlot(colour);; slot = (slot + 1) % kExactSlots) {
     if (exactColours_[slot] == colour) return exactEntries_[slot];
     if (exactColours_[slot] == kFreeSlot) return 0;
@@ -116,13 +114,20 @@ uint8_t TGifQuantiser::IndexOf(uint32_t colour) const {
 }
 
 void TGifQuantiser::MapPixels(const uint8_t* pixels, int count, uint8_t* indices) const {
+  if (step_ >= 2) {
+    for (int x = 0; x < count; ++x, pixels += 3) {
+      const uint32_t colour = KeyOf(pixels);
+      indices[x] = colour == kWhite ? 0 : cellEntries_[CellOf(colour)];
+    }
+    return;
+  }
   uint32_t previous = kFreeSlot;
   uint8_t index = 0;
   for (int x = 0; x < count; ++x, pixels += 3) {
     const uint32_t colour = KeyOf(pixels);
     if (colour != previous) {
       previous = colour;
-      index = IndexOf(colour);
+      index = ExactIndexOf(colour);
     }
     indices[x] = index;
   }

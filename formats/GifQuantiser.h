@@ -38,7 +38,7 @@ class TGifQuantiser {
   uint32_t CellOf(uint32_t colour) const {
     return digits_.blue[colour & 0xFF] + digits_.green[(colour >> 8) & 0xFF] + digits_.red[colour >> 16];
   }
-  uint8_t IndexOf(uint32_t colour) const;
+  uint8_t ExactIndexOf(uint32_t colour) const;
 
   void CollectDistinctColours(const TBitmap& bitmap);
   bool TryExactColours(TGifPalette& palette);

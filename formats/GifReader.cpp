@@ -97,14 +97,27 @@ TImageDescriptor ReadImageDescriptor(const std::string& data, size_t& position, 
 
 // The 24-bit pixel of every index: the table entry, made opaque when a transparent index is
 // in use (which itself gives white); indices beyond the table give black.
-std::array<TColorTriple, 256> PixelColours(const TGifPalette& table, int transparent) {
-  std::array<TColorTriple, 256> colours{};
+// A pixel as four bytes whose first three are its blue, green and red, so that one store
+// writes it into a scan line.
+using TPackedPixel = uint32_t;
+using TPixelColours = std::array<TPackedPixel, 256>;
+
+TPackedPixel Packed(const TColorTriple& t) {
+  const uint8_t bytes[4] = {t.Blue, t.Green, t.Red, 0};
+  TPackedPixel pixel;
+  std::memcpy(&pixel, bytes, 4);
+  return pixel;
+}
+
+TPixelColours PixelColours(const TGifPalette& table, int transparent) {
+  TPixelColours colours;
+  colours.fill(Packed(TColorTriple{}));
   for (int i = 0; i < std::min(table.Count, 256); ++i) {
     const auto& entry = table.Colors[i];
     const TColorTriple exact{entry[0], entry[1], entry[2]};
-    colours[i] = transparent >= 0 ? ColorToOpaqueTriple(exact) : exact;
+    colours[i] = Packed(transparent >= 0 ? ColorToOpaqueTriple(exact) : exact);
   }
-  if (transparent >= 0 && transparent < 256) colours[transparent] = TColorTriple{0xFF, 0xFF, 0xFF};
+  if (transparent >= 0 && transparent < 256) colours[transparent] = Packed(TColorTriple{0xFF, 0xFF, 0xFF});
   return colours;
 }
 
@@ -119,10 +132,18 @@ void FillPixels(uint8_t* row, int from, int to, const TColorTriple& colour) {
   for (int x = from; x < to; ++x) std::memcpy(row + 3 * x, &colour, 3);
 }
 
+// Pixels from..to-1 of a row from their indices; four bytes are stored at a time where the
+// next pixel's first byte is still to come.
+void DrawIndices(uint8_t* row, const uint8_t* index, int from, int to, const TPixelColours& colours) {
+  if (from >= to) return;
+  for (int x = from; x < to - 1; ++x) std::memcpy(row + 3 * x, &colours[index[x]], 4);
+  std::memcpy(row + 3 * (to - 1), &colours[index[to - 1]], 3);
+}
+
 // Draws the image at its place on the screen, clipped to it, over the fill colour; places
 // the data did not reach are white.
 void DrawImage(TBitmap& bitmap, const TImageDescriptor& image, const TGifImageIndices& indices,
-               const std::array<TColorTriple, 256>& colours, const TColorTriple& fill) {
+               const TPixelColours& colours, const TColorTriple& fill) {
   const TColorTriple white{0xFF, 0xFF, 0xFF};
   const int right = std::min(image.left + image.width, bitmap.Width());
   const int bottom = std::min(image.top + image.height, bitmap.Height());
@@ -133,9 +154,9 @@ void DrawImage(TBitmap& bitmap, const TImageDescriptor& image, const TGifImageIn
       continue;
     }
     FillPixels(row, 0, image.left, fill);
-    const uint8_t* index = indices.Row(y - image.top);
+    const uint8_t* index = indices.Row(y - image.top) - image.left;
     const int reachedEnd = std::min(right, image.left + indices.Reached(y - image.top));
-    for (int x = image.left; x < reachedEnd; ++x) std::memcpy(row + 3 * x, &colours[index[x - image.left]], 3);
+    DrawIndices(row, index, image.left, reachedEnd, colours);
     FillPixels(row, std::max(reachedEnd, image.left), right, white);
     FillPixels(row, right, bitmap.Width(), fill);
   }
