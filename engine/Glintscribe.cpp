@@ -276,8 +276,13 @@ void TGlintscribe::SurfacePaint() {
 
 void TGlintscribe::SurfaceMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (ready_ == 0) return;
+  const bool cancelsPlacement = Dragging == 1;
   Dragging = 0;
-  if (button != TMouseButton::mbLeft) return;
+  if (button != TMouseButton::mbLeft) {
+    // The floating text goes from the screen too, so that it never looks stamped when it is not.
+    if (cancelsPlacement) ComposeDisplay(true);
+    return;
+  }
   DoDrawStart(TMouseButton::mbLeft);
   Dragging = 1;
   OffsetX = 0;

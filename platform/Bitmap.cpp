@@ -77,14 +77,14 @@ void TBitmap::SetSize(int width, int height) {
   // One row of the fill colour, copied wherever new area needs it.
   std::vector<uint8_t> fillRow(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x) std::memcpy(fillRow.data() + 3 * x, fillPixel, 3);
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < height && width > 0; ++y) {
     uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
     int from = 0;
-    if (y < keepHeight) {
+    if (y < keepHeight && keepWidth > 0) {
       std::memcpy(row, pixels_.data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
       from = keepWidth;
     }
-    std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);
+    if (from < width) std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);
   }
   pixels_.swap(pixels);
   width_ = width;

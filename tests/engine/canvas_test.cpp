@@ -254,6 +254,7 @@ TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
     EXPECT_EQ(canvas.Dragging, 0);
     EXPECT_EQ(canvas.Picture().Canvas().Pixel(30, 5), freeFlowing ? kInk : clWhite) << int(freeFlowing);
     EXPECT_EQ(canvas.Modified, freeFlowing) << int(freeFlowing);
+    EXPECT_EQ(canvas.Display().Canvas().Pixel(30, 5), canvas.Picture().Canvas().Pixel(30, 5)) << int(freeFlowing);
   }
 }
 
