@@ -16,6 +16,7 @@ namespace {
 constexpr int kResetSide = 300;
 constexpr int kBlockCount = 5;
 constexpr int64_t kCountBytes = 4;
+constexpr size_t kBmpHeaderRoom = 1024;
 
 // The five blocks that follow the header "OMIV1.0" and its zero byte. Blocks cut short
 // before their count read as empty; a negative count or missing bytes fail.
@@ -152,6 +153,9 @@ bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::stri
   errorText = "Out of memory";
   try {
     TMemoryStream stream;
+    // Room for the pixels and the headers up front, so the file is not copied as it grows.
+    stream.Bytes().reserve(static_cast<size_t>(bitmap->RowBytes()) * static_cast<size_t>(bitmap->Height()) +
+                           kBmpHeaderRoom);
     bitmap->SaveToStream(stream);
     data = std::move(stream.Bytes());
     return true;
