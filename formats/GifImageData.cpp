@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "formats/GifLzwDecoder.h"
 
@@ -34,8 +35,9 @@ void TGifImageIndices::Decode(const std::string& data, size_t& position, int wid
   width_ = width;
   height_ = height;
   const int64_t count = static_cast<int64_t>(width) * height;
-  indices_.resize(static_cast<size_t>(count + TGifLzwDecoder::kSlack));
+  indices_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(count + TGifLzwDecoder::kSlack), 1)));
+  if (!indices_) throw std::bad_alloc();
   decodedRow_ = DecodingOrder(height, interlaced);
   auto decoder = std::make_unique<TGifLzwDecoder>();
-  decoded_ = decoder->Decode(data, position, indices_.data(), count);
+  decoded_ = decoder->Decode(data, position, indices_.get(), count);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ class TGifImageIndices {
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The indices of picture row y.
-  const uint8_t* Row(int y) const { return indices_.data() + static_cast<size_t>(decodedRow_[y]) * width_; }
+  const uint8_t* Row(int y) const { return indices_.get() + static_cast<size_t>(decodedRow_[y]) * width_; }
   // How many indices of picture row y, from the left, the data reached.
   int Reached(int y) const;
 
@@ -26,6 +28,10 @@ class TGifImageIndices {
   int width_ = 0;
   int height_ = 0;
   int64_t decoded_ = 0;
-  std::vector<uint8_t> indices_;
+  // Zeroed memory from calloc: the pages of a large buffer are only touched where data lands.
+  struct TFree {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], TFree> indices_;
   std::vector<int> decodedRow_;
 };

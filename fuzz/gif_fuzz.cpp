@@ -1,0 +1,46 @@
+// Fuzzes the GIF reader: it must fail only with one of its own error texts, and whatever it
+// reads must write as a GIF that reads back as the writer's palette pass leaves the picture.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "formats/GifPalette.h"
+#include "formats/GifQuantiser.h"
+#include "formats/GifReader.h"
+#include "formats/GifUtilities.h"
+#include "formats/GifWriter.h"
+#include "fuzz/SamePixels.h"
+
+namespace {
+// Large screens are left out: they cost time and memory without reaching other code.
+bool ScreenTooLargeToFuzz(const std::string& data) {
+  if (data.size() < 10) return false;
+  const auto byte = [&](size_t i) { return static_cast<int64_t>(static_cast<unsigned char>(data[i])); };
+  return (byte(6) | byte(7) << 8) * (byte(8) | byte(9) << 8) > (int64_t{1} << 22);
+}
+
+bool KnownError(const std::string& error) {
+  return error == "Unexpected error" || error == "Unknown format" || error == "Data corrupt" ||
+         error == "Out of memory";
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string file(reinterpret_cast<const char*>(data), size);
+  if (ScreenTooLargeToFuzz(file)) return 0;
+  TBitmap picture;
+  std::string error;
+  if (!LoadGifFromString(&picture, file, error)) {
+    if (!KnownError(error)) std::abort();
+    return 0;
+  }
+  if (picture.Width() == 0) return 0;
+  TBitmap expected;
+  TGifPalette palette;
+  if (!AssignBitmap24(&expected, &picture) || !BuildGifPalette(&expected, palette, error)) std::abort();
+  std::string gif;
+  if (!SaveGifToString(&picture, gif, error)) std::abort();
+  TBitmap back;
+  if (!LoadGifFromString(&back, gif, error) || !SamePixels(expected, back)) std::abort();
+  return 0;
+}
