@@ -136,6 +136,19 @@ class TGlintscribe : public TObject {
   // Fills a whole bitmap with one colour; the brush colour stays set for later enlargements.
   bool FillPicture(TBitmap& bitmap, TColor color);
 
+  // Opening and saving (Document.cpp). A refused save-changes question counts as success.
+  // Open drops the undo copy; a failed load leaves the picture, its name and its flag.
+  bool Open(const std::string& fileName, std::string& errorText);
+  bool LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText);
+  // Saves under FileName when the document has one; false otherwise.
+  bool Save(std::string& errorText);
+  // Writes the picture in the format of the name's extension, replacing the file atomically:
+  // a failed save leaves the old file as it was. Then the document carries that name.
+  bool SaveToFile(const std::string& fileName, std::string& errorText);
+  bool SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText);
+  // Pure white stays white, every other pixel becomes black.
+  static bool MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText);
+
   // Picture operations, each with one undo snapshot before it changes anything, then the
   // size notification, the recompose and the change event (PictureOperations.cpp).
   bool ClipboardHasPicture();

@@ -49,6 +49,16 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, 
   }
 }
 
+bool CanReplaceFile(const std::string& fileName) {
+  if (fileName.empty() || fileName.back() == '/') return false;
+  struct stat info {};
+  if (::lstat(fileName.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISDIR(info.st_mode)) return false;
+  const size_t slash = fileName.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(fileName) {
   if (target_.empty() || target_.back() == '/') throw EStreamError("Cannot create file " + fileName);
   const int fd = CreateTempFile(target_, temp_);

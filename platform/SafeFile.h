@@ -20,6 +20,11 @@ enum class TSafeWriteFailure {
 // untouched, no temporary file is left behind, and failure (when given) names the step.
 bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
 
+// Whether an atomic replace of fileName can take effect: true when nothing stands at that
+// name, or something other than a folder does and its folder lets entries be created and
+// renamed. Asked before a save so that it can fail before any work without touching the file.
+bool CanReplaceFile(const std::string& fileName);
+
 // A stream that writes to a temporary file beside fileName and replaces fileName only on
 // Commit. Without a successful Commit (destructor, Discard, or any failure) the temporary
 // file is removed and the target stays as it was. Reading back and seeking are allowed.

@@ -1,0 +1,287 @@
+// TGlintscribe: opening a picture file of any format the program reads, and saving the picture
+// in the format that the file name's extension names. Every save replaces its file atomically,
+// so a failed save leaves the old file as it was.
+#include <cstring>
+
+#include "engine/Glintscribe.h"
+#include "formats/BitmapEnhanced.h"
+#include "formats/ColorIcon.h"
+#include "formats/GifReader.h"
+#include "formats/GifUtilities.h"
+#include "formats/GifWriter.h"
+#include "formats/HTMLSignature.h"
+#include "formats/OptimisedImage.h"
+#include "formats/PortablePixelmap.h"
+#include "formats/TextPicture.h"
+#include "formats/XBitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Jpeg.h"
+#include "platform/PictureRegistry.h"
+#include "platform/SafeFile.h"
+#include "support/Paths.h"
+
+namespace {
+constexpr int kPlainJpegQuality = 70;
+constexpr int kRawPixmapKind = 6;
+constexpr int kRawGraymapKind = 5;
+constexpr int kRawBitmapKind = 4;
+
+// What a row of the save table writes, and where.
+struct TSaveJob {
+  TBitmap& Picture;
+  const std::string& FileName;
+  bool Transparent;
+  uint8_t JpegMode;
+};
+
+// A row writes the job's picture; it arrives with "Out of memory" and sets "Out of disk
+// space" just before its writing call. The picture classes' own texts are not passed on.
+using TSaveRow = bool (*)(TSaveJob& job, std::string& errorText);
+
+// Writes the graphic's own file format through a temporary file renamed over the name.
+bool SaveGraphicAtomically(TGraphic& graphic, const std::string& fileName, std::string& errorText) {
+  errorText = "Out of disk space";
+  TSafeFileStream file(fileName);
+  graphic.SaveToStream(file);
+  return file.Commit();
+}
+
+bool WritePicture(TPictureFrame& picture, const std::string& fileName, std::string& errorText) {
+  errorText = "Out of disk space";
+  return picture.WriteToFile(fileName);
+}
+
+bool SaveBitmap(TSaveJob& job, std::string& errorText) {
+  return SaveGraphicAtomically(job.Picture, job.FileName, errorText);
+}
+
+bool SaveJpeg(TSaveJob& job, std::string& errorText) {
+  if (job.JpegMode == 1) {
+    errorText = "Out of disk space";
+    return TOptimisedImage::WriteOptimisedJpeg(&job.Picture, job.FileName, errorText);
+  }
+  TJPEGImage jpeg;
+  jpeg.Assign(job.Picture);
+  jpeg.SetCompressionQuality(kPlainJpegQuality);
+  return SaveGraphicAtomically(jpeg, job.FileName, errorText);
+}
+
+bool SaveIcon(TSaveJob& job, std::string& errorText) {
+  TColorIcon icon;
+  icon.Square = true;
+  icon.Assign(job.Picture);
+  icon.SetIconTransparent(job.Transparent);
+  return WritePicture(icon, job.FileName, errorText);
+}
+
+bool SavePixmapKind(TSaveJob& job, int kind, std::string& errorText) {
+  TPortablePixelmap pixmap;
+  pixmap.Assign(job.Picture);
+  pixmap.SetFileKind(kind);
+  if (kind == kRawBitmapKind && !TGlintscribe::MakeBlackAndWhite(&pixmap.Bitmap(), errorText)) return false;
+  return WritePicture(pixmap, job.FileName, errorText);
+}
+
+bool SavePixmap(TSaveJob& job, std::string& errorText) { return SavePixmapKind(job, kRawPixmapKind, errorText); }
+bool SaveGraymap(TSaveJob& job, std::string& errorText) { return SavePixmapKind(job, kRawGraymapKind, errorText); }
+bool SavePortableBitmap(TSaveJob& job, std::string& errorText) {
+  return SavePixmapKind(job, kRawBitmapKind, errorText);
+}
+
+bool SaveXBitmap(TSaveJob& job, std::string& errorText) {
+  TXBitmap bitmap;
+  bitmap.Assign(job.Picture);
+  if (!TGlintscribe::MakeBlackAndWhite(&bitmap.Bitmap(), errorText)) return false;
+  return WritePicture(bitmap, job.FileName, errorText);
+}
+
+bool SaveTextPicture(TSaveJob& job, std::string& errorText) {
+  TTextPicture picture;
+  picture.Assign(job.Picture);
+  picture.SetColorCode(picture.RequiredColorCode());
+  picture.SetLayout(0);
+  return WritePicture(picture, job.FileName, errorText);
+}
+
+bool SaveOptimisedImage(TSaveJob& job, std::string& errorText) {
+  TOptimisedImage image;
+  image.Assign(job.Picture);
+  return WritePicture(image, job.FileName, errorText);
+}
+
+bool SaveSignature(TSaveJob& job, std::string& errorText) {
+  THTMLSignature signature;
+  errorText = "Out of disk space";
+  return signature.WriteToFile(job.FileName, &job.Picture);
+}
+
+// The writing steps set their own texts; the picture is copied because a transparent GIF
+// changes the pixels it writes.
+bool SaveGif(TSaveJob& job, std::string& errorText) {
+  tbitmapenhanced gif;
+  InitAnimationInformation(gif.Animation);
+  gif.Animation.Transparent = job.Transparent;
+  if (!AssignBitmap24(&gif, &job.Picture)) return false;
+  std::string bytes;
+  return SaveGifToString(&gif, bytes, errorText) && WriteStringToFile(job.FileName, bytes, errorText);
+}
+
+// A TextBrush file opens as its preview picture; writing the table's bitmap over it would
+// destroy the TextBrush, so the name is refused and the user picks another.
+bool RefuseTextBrushFile(TSaveJob&, std::string& errorText) {
+  errorText = "Bad filename";
+  return false;
+}
+
+struct TSaveTableRow {
+  const char* Extension;
+  TSaveRow Save;
+};
+
+constexpr TSaveTableRow kSaveTable[] = {
+    {"JPG", SaveJpeg},           {"ICO", SaveIcon},       {"PPM", SavePixmap},      {"PGM", SaveGraymap},
+    {"PBM", SavePortableBitmap}, {"XBM", SaveXBitmap},    {"GSP", SaveTextPicture}, {"OMI", SaveOptimisedImage},
+    {"HTM", SaveSignature},      {"HTML", SaveSignature}, {"GIF", SaveGif},         {"TBH", RefuseTextBrushFile},
+};
+
+// Every extension without a row of its own, also none, is written as a Windows bitmap.
+TSaveRow SaveRowFor(const std::string& extension) {
+  for (const TSaveTableRow& row : kSaveTable)
+    if (extension == row.Extension) return row.Save;
+  return SaveBitmap;
+}
+
+bool IsEmptyBitmap(const TBitmap& bitmap) { return bitmap.Width() < 1 || bitmap.Height() < 1; }
+
+bool DecodeGifFile(const std::string& fileName, TBitmap& work, std::string& errorText) {
+  errorText = "Out of memory";
+  std::string bytes;
+  return ReadFileToString(fileName, bytes, errorText) && LoadGifFromString(&work, bytes, errorText);
+}
+
+// The loaded graphic drawn onto white, so that transparent parts come out white.
+void DrawOntoWhite(const TGraphic& graphic, TBitmap& work, std::string& errorText) {
+  errorText = "Out of memory";
+  work.SetSize(graphic.Width(), graphic.Height());
+  work.Canvas().Brush.Color = clWhite;
+  work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
+  errorText = "Unknown format";
+  work.Canvas().Draw(0, 0, graphic);
+}
+
+// The file through the class registered for its extension, else as a Windows bitmap.
+bool LoadRegisteredFile(const std::string& fileName, TPicture& picture, TBitmap& fallback, const TGraphic*& loaded) {
+  try {
+    picture.LoadFromFile(fileName);
+    loaded = picture.Graphic();
+    return true;
+  } catch (...) {
+  }
+  try {
+    fallback.LoadFromFile(fileName);
+    loaded = &fallback;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+bool TGlintscribe::Open(const std::string& fileName, std::string& errorText) {
+  return LoadFromFile(false, fileName, errorText);
+}
+
+bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText) {
+  bool result = false;
+  try {
+    errorText = "Out of memory";
+    TPicture picture;
+    TBitmap fallback;
+    TBitmap work;
+    work.SetPixelFormat(TPixelFormat::pf24bit);
+    errorText = "File not found";
+    if (!FileFound(fileName)) {
+      result = false;
+    } else if (!AskPermission(OnQueryOpen)) {
+      result = true;
+    } else {
+      errorText = "Unknown format";
+      const std::string extension = GetFileExtension(fileName, true);
+      bool read = false;
+      if (extension == "GIF") {
+        read = DecodeGifFile(fileName, work, errorText);
+        if (read && !keepUndo) ClearUndo();
+        if (read) errorText = "Unknown format";
+      } else {
+        const TGraphic* loaded = nullptr;
+        read = LoadRegisteredFile(fileName, picture, fallback, loaded);
+        if (read) {
+          errorText = "Out of memory";
+          if (!keepUndo) ClearUndo();
+          DrawOntoWhite(*loaded, work, errorText);
+        }
+      }
+      if (read && !IsEmptyBitmap(work)) {
+        Modified = 0;
+        FileName = fileName;
+        HasFileName = 1;
+        picture_->Swap(work);
+        picture_->SetPixelFormat(TPixelFormat::pf24bit);
+        SizeChanged();
+        result = true;
+      }
+    }
+  } catch (...) {
+    result = false;
+  }
+  Compose();
+  DoChange();
+  return result;
+}
+
+bool TGlintscribe::Save(std::string& errorText) {
+  errorText = "Unexpected error";
+  return HasFileName != 0 && SaveToFile(FileName, errorText);
+}
+
+// Where the old file used to be deleted first, the save now only checks that it can be
+// replaced; the writers replace it atomically, so a failed save keeps it whole.
+bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorText) {
+  try {
+    errorText = "File in use";
+    if (!CanReplaceFile(fileName)) return false;
+    errorText = "Out of disk space";
+    if (!SaveByExtension(fileName, Transparent != 0, errorText)) return false;
+    Modified = 0;
+    FileName = fileName;
+    HasFileName = 1;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TGlintscribe::SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText) {
+  try {
+    errorText = "Unexpected error";
+    const TSaveRow save = SaveRowFor(GetFileExtension(fileName, true));
+    errorText = "Out of memory";
+    TSaveJob job{*picture_, fileName, transparent, JpegMode};
+    return save(job, errorText);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TGlintscribe::MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText) {
+  errorText = "Unexpected error";
+  if (!bitmap) return false;
+  errorText = "Out of memory";
+  bitmap->SetPixelFormat(TPixelFormat::pf24bit);
+  for (int y = 0; y < bitmap->Height(); ++y) {
+    uint8_t* pixel = bitmap->ScanLine(y);
+    for (int x = 0; x < bitmap->Width(); ++x, pixel += 3)
+      if (pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255) std::memset(pixel, 0, 3);
+  }
+  return true;
+}
