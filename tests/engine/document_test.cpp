@@ -174,16 +174,16 @@ TEST_F(DocumentTest, OpenFailuresNameTheirErrorAndKeepTheDocument) {
   }
 }
 
-TEST_F(DocumentTest, EveryLosslessFormatOpensBackToTheSamePixels) {
+TEST_F(DocumentTest, EachSavedFormatOpensBackThroughTheRegistry) {
   PaintChecker(canvas.Picture());
   const std::vector<TColor> checker = PixelsOf(canvas.Picture());
-  for (const char* name : {"a.bmp", "a.ppm", "a.pgm", "a.pbm", "a.xbm", "a.gsp", "a.gif", "a.omi", "a.htm"}) {
+  for (const char* name : {"a.bmp", "a.ppm", "a.pgm", "a.pbm", "a.xbm", "a.gsp", "a.gif", "a.omi", "a.htm", "b.html"}) {
     PaintChecker(canvas.Picture());
     const std::string path = folder.File(name);
     ASSERT_TRUE(canvas.SaveToFile(path, error)) << name << ": " << error;
     canvas.Picture().SetSize(2, 2);
     ASSERT_TRUE(canvas.Open(path, error)) << name << ": " << error;
-    if (std::string(name) == "a.htm") {  // its picture is an optimised JPEG
+    if (std::string(name).find(".htm") != std::string::npos) {  // its picture is an optimised JPEG
       EXPECT_EQ(canvas.Picture().Width(), 5) << name;
       continue;
     }
