@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "bench/BestTimes.h"
+#include "bench/CopyBaseline.h"
 #include "formats/GifReader.h"
 #include "formats/GifWriter.h"
 #include "platform/Bitmap.h"
@@ -68,16 +67,7 @@ std::string GifOf(TBitmap& picture) {
   return data;
 }
 
-void CopyIntoNewBuffer(benchmark::State& state) {
-  const TBitmap& picture = PhotoLikePicture();
-  const size_t bytes = static_cast<size_t>(picture.RowBytes()) * picture.Height();
-  for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes]);
-    std::memcpy(copy.get(), picture.Bits(), bytes);
-    benchmark::DoNotOptimize(copy.get());
-    benchmark::ClobberMemory();
-  }
-}
+void CopyIntoNewBuffer(benchmark::State& state) { CopyPictureOnce(state, PhotoLikePicture()); }
 
 void Write(benchmark::State& state, TBitmap& picture) {
   std::string data, error;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "formats/HashTable.h"
 
@@ -38,10 +37,9 @@ class TRecentChildren {
 // zero bits. Right after a clear code the width goes back to 9 bits; otherwise it grows by
 // one once the next free code passes the largest code of the width (at 12 bits that is
 // 4096, so the width never passes 12).
-std::vector<uint8_t> PackCodes(const std::string& indices) {
-  const size_t count = indices.size();
-  std::vector<uint8_t> bytes(count * 3 / 2 + count / 1024 + 16);
-  uint8_t* out = bytes.data();
+// Gives the number of bytes written into bytes, which has room for the worst case.
+size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
+  uint8_t* out = bytes;
   uint64_t pending = 0;
   int pendingBits = 0;
   int width = 9;
@@ -66,7 +64,6 @@ std::vector<uint8_t> PackCodes(const std::string& indices) {
 
   auto table = std::make_unique<thashtable>();
   auto recent = std::make_unique<TRecentChildren>();
-  const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
   write(kClearCode);
   uint32_t prefix = index[0];
   for (size_t i = 1; i < count; ++i) {
@@ -99,30 +96,35 @@ std::vector<uint8_t> PackCodes(const std::string& indices) {
   write(static_cast<int>(prefix));
   write(kEndCode);
   if (pendingBits > 0) *out++ = static_cast<uint8_t>(pending);
-  bytes.resize(static_cast<size_t>(out - bytes.data()));
-  return bytes;
+  return static_cast<size_t>(out - bytes);
 }
+
+// Every index may cost a code of 12 bits, plus a clear code for each full table.
+size_t WorstCaseBytes(size_t count) { return count * 3 / 2 + count / 1024 + 16; }
 
 // The minimum code size byte, the bytes in sub-blocks of 255 (the last one shorter) and
 // the zero-length block that ends them.
-void AppendSubBlocks(const std::vector<uint8_t>& bytes, std::string& data) {
-  data.reserve(bytes.size() + bytes.size() / 255 + 3);
+void AppendSubBlocks(const uint8_t* bytes, size_t size, std::string& data) {
+  data.reserve(size + size / 255 + 3);
   data.push_back('\x08');
-  for (size_t p = 0; p < bytes.size(); p += 255) {
-    const size_t length = std::min<size_t>(255, bytes.size() - p);
+  for (size_t p = 0; p < size; p += 255) {
+    const size_t length = std::min<size_t>(255, size - p);
     data.push_back(static_cast<char>(length));
-    data.append(reinterpret_cast<const char*>(bytes.data() + p), length);
+    data.append(reinterpret_cast<const char*>(bytes + p), length);
   }
   data.push_back('\0');
 }
 }  // namespace
 
 bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
+  const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
+  const size_t count = indices.size();
   error = "Unexpected error";
   data.clear();
-  if (indices.empty()) return false;
+  if (count == 0) return false;
   try {
-    AppendSubBlocks(PackCodes(indices), data);
+    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(WorstCaseBytes(count));
+    AppendSubBlocks(bytes.get(), PackCodes(index, count, bytes.get()), data);
   } catch (...) {
     data.clear();
     return false;

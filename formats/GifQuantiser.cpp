@@ -26,7 +26,8 @@ void SetEntry(TGifPalette& palette, int entry, uint32_t colour) {
 
 void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   std::vector<uint64_t> seen(size_t{1} << 18);
-  distinct_.clear();
+  distinct_ = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(bitmap.Width()) * bitmap.Height());
+  size_t count = 0;
   uint32_t previous = kFreeSlot;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const uint8_t* pixel = bitmap.ScanLine(y);
@@ -36,18 +37,19 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
       previous = key;
       uint64_t& word = seen[key >> 6];
       const uint64_t bit = uint64_t{1} << (key & 63);
-      if (word & bit) continue;
+      distinct_[count] = key;
+      count += (word & bit) == 0;
       word |= bit;
-      distinct_.push_back(key);
     }
   }
+  distinctCount_ = count;
 }
 
 bool TGifQuantiser::TryExactColours(TGifPalette& palette) {
   exactColours_.assign(kExactSlots, kFreeSlot);
   exactEntries_.assign(kExactSlots, 0);
   int count = 1;
-  for (const uint32_t colour : distinct_) {
+  for (const uint32_t colour : Distinct()) {
     int entry = 0;
     if (colour != kWhite) {
       if (count == kMaxEntries) return false;
@@ -80,7 +82,7 @@ bool TGifQuantiser::TryStep(int step, TGifPalette& palette) {
   digits_ = DigitsFor(step);
   cellEntries_.assign(digits_.cells, kNoEntry);
   int count = 1;
-  for (const uint32_t colour : distinct_) {
+  for (const uint32_t colour : Distinct()) {
     if (colour == kWhite) continue;
     uint8_t& entry = cellEntries_[CellOf(colour)];
     if (entry != kNoEntry) continue;

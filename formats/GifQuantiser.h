@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,9 @@ class TGifQuantiser {
   bool TryStep(int step, TGifPalette& palette);
 
   int step_ = 1;
-  std::vector<uint32_t> distinct_;
+  std::span<const uint32_t> Distinct() const { return {distinct_.get(), distinctCount_}; }
+  std::unique_ptr<uint32_t[]> distinct_;
+  size_t distinctCount_ = 0;
   // Step 1: the distinct colours and their entries, by open addressing.
   std::vector<uint32_t> exactColours_;
   std::vector<uint8_t> exactEntries_;
