@@ -123,7 +123,7 @@ std::string Giftext(const TempFolder& folder, const std::string& gif) {
 // Pictures of the cases below, each with its own colours.
 TColor FewColours(int x, int y) { return RGB((x / 3) * 40 % 256, (y / 4) * 60 % 256, (x + y) % 2 * 100); }
 TColor NoisyPhoto(int x, int y) {
-  const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+  const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
   return RGB((x * 255 / 97 + h % 9) % 256, (y * 255 / 61 + (h >> 8) % 7) % 256, ((x + y) * 2 + (h >> 16) % 5) % 256);
 }
 
