@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/GifLzwEncoder.h"
+
 class TGifLzwDecoder {
  public:
   // Bytes past count that the index buffer must have: short strings are copied in 16-byte moves.
@@ -29,7 +31,7 @@ class TGifLzwDecoder {
       bitCount_ += 8;
       --blockLeft_;
     }
-    const int code = static_cast<int>(bits_ & ((1u << width_) - 1));
+    const int code = static_cast<int>(bits_ & LzwBitMask(width_));
     bits_ >>= width_;
     bitCount_ -= width_;
     return code;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -44,7 +43,7 @@ int WordAt(const std::string& data, size_t position, int mode) {
 bool SameLetters(const std::string& data, size_t position, const char* expected) {
   for (size_t i = 0; expected[i]; ++i) {
     const char c = data[position + i];
-    if (std::tolower(static_cast<unsigned char>(c)) != expected[i]) return false;
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != expected[i]) return false;
   }
   return true;
 }

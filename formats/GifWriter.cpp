@@ -39,7 +39,10 @@ bool AppendWord(int value, std::string& out) {
 
 void AppendColourTable(TGifPalette palette, std::string& out) {
   SwapGifPaletteRB(palette);
-  for (const auto& entry : palette.Colors) out.append(reinterpret_cast<const char*>(entry.data()), 3);
+  static_assert(sizeof(palette.Colors) == 768);
+  std::string table;
+  BufferToStr(palette.Colors.data(), sizeof(palette.Colors), table);
+  out += table;
 }
 
 // The palette indices of frame f (columns f*width .. f*width + width - 1), row by row.
