@@ -1,5 +1,6 @@
 // A console reporter for the benchmark programs that also notes the best time per
-// iteration of every benchmark, so that main can print ratios side by side afterwards.
+// iteration of every benchmark, so that main can print ratios side by side afterwards, and
+// the main that runs the benchmarks through it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -25,3 +26,18 @@ class BestTimes : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> best_;
 };
+
+// The body of a benchmark program's main: runs the benchmarks that the command line selects
+// once prepare has built what they share (outside every timing), then hands their best times
+// to report. 1 when the command line holds arguments that Google Benchmark does not know.
+template <typename Prepare, typename Report>
+int RunWithBestTimes(int argc, char** argv, Prepare prepare, Report report) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  prepare();
+  BestTimes reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  report(reporter.Best());
+  return 0;
+}

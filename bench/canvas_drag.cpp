@@ -61,11 +61,6 @@ void PrintRatios(const std::map<std::string, double>& best) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv, [] {}, PrintRatios);
 }

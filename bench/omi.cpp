@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "bench/BestTimes.h"
+#include "bench/RatioTable.h"
 #include "formats/OptimisedImage.h"
 #include "formats/QualitySearch.h"
 #include "platform/Jpeg.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr int kWidth = 3000;
 constexpr int kHeight = 2000;
 constexpr char kBaseline[] = "PlainJpeg70";
-constexpr double kTarget = 3;
 
 // Smooth light and colour over the whole frame, finer texture, and a little sensor noise.
 TOptimisedImage& Picture() {
@@ -82,20 +81,6 @@ void OmiSaveWholeBmpFirst(benchmark::State& state) {
   }
 }
 
-void PrintRatios(const std::map<std::string, double>& best) {
-  const auto baseline = best.find(kBaseline);
-  if (baseline == best.end()) return;
-  std::printf("\n%-28s %10s %8s %8s\n", "OMI save (3000 x 2000)", "ms", "ratio", "target");
-  std::printf("%-28s %10.2f %8.2f %8s\n", kBaseline, baseline->second, 1.0, "");
-  for (const char* name : {"OmiSave", "OmiSaveWholeBmpFirst"}) {
-    const auto found = best.find(name);
-    if (found == best.end()) continue;
-    const double ratio = found->second / baseline->second;
-    const bool measured = std::string(name) == "OmiSave";
-    std::printf("%-28s %10.2f %8.2f %8s%s\n", name, found->second, ratio, measured ? "<= 3" : "",
-                measured ? (ratio <= kTarget ? "  met" : "  MISSED") : "");
-  }
-}
 }  // namespace
 
 BENCHMARK(PlainJpeg70)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -103,12 +88,9 @@ BENCHMARK(OmiSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OmiSaveWholeBmpFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Picture();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv, [] { Picture(); },
+      [](const std::map<std::string, double>& best) {
+        PrintRatioTable("OMI save (3000 x 2000)", best, kBaseline, {{"OmiSave", 3}, {"OmiSaveWholeBmpFirst"}});
+      });
 }

@@ -4,7 +4,6 @@
 // Google Benchmark's own output.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -12,6 +11,8 @@
 
 #include "bench/BestTimes.h"
 #include "bench/CopyBaseline.h"
+#include "bench/NoisePicture.h"
+#include "bench/RatioTable.h"
 #include "engine/Glintscribe.h"
 #include "engine/PixelPasses.h"
 #include "platform/Bitmap.h"
@@ -25,16 +26,10 @@ constexpr int kShrunkWidth = kWidth * 3 / 4;
 constexpr int kShrunkHeight = kHeight * 3 / 4;
 constexpr char kBaseline[] = "CopyIntoNewBuffer";
 
-void PaintNoise(TBitmap& picture) {
-  picture.SetSize(kWidth, kHeight);
-  const size_t bytes = static_cast<size_t>(picture.RowBytes()) * picture.Height();
-  for (size_t i = 0; i < bytes; ++i) picture.Bits()[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
-}
-
 TBitmap& Picture() {
   static TBitmap picture;
   static const bool painted = [] {
-    PaintNoise(picture);
+    PaintNoise(picture, kWidth, kHeight);
     return true;
   }();
   (void)painted;
@@ -73,7 +68,7 @@ void FitPass(benchmark::State& state) {
 
 std::unique_ptr<TGlintscribe> LargeCanvas() {
   auto canvas = std::make_unique<TGlintscribe>();
-  PaintNoise(canvas->Picture());
+  PaintNoise(canvas->Picture(), kWidth, kHeight);
   return canvas;
 }
 
@@ -107,20 +102,6 @@ void CanvasFit(benchmark::State& state) {
   }
 }
 
-const char* const kMeasured[] = {"ShadePass",   "DistortPass",   "FitPassEnlarge", "FitPassShrink",
-                                 "CanvasShade", "CanvasDistort", "CanvasEnlarge",  "CanvasShrink"};
-
-void PrintRatios(const std::map<std::string, double>& best) {
-  const auto baseline = best.find(kBaseline);
-  if (baseline == best.end()) return;
-  std::printf("\n%-32s %10s %8s\n", "operation (6000 x 4000)", "ms", "ratio");
-  std::printf("%-32s %10.2f %8.2f\n", kBaseline, baseline->second, 1.0);
-  for (const char* name : kMeasured) {
-    const auto found = best.find(name);
-    if (found == best.end()) continue;
-    std::printf("%-32s %10.2f %8.2f\n", name, found->second, found->second / baseline->second);
-  }
-}
 }  // namespace
 
 BENCHMARK(CopyIntoNewBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -150,12 +131,17 @@ BENCHMARK(CanvasFit)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Picture();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv, [] { Picture(); },
+      [](const std::map<std::string, double>& best) {
+        PrintRatioTable("operation (6000 x 4000)", best, kBaseline,
+                        {{"ShadePass"},
+                         {"DistortPass"},
+                         {"FitPassEnlarge"},
+                         {"FitPassShrink"},
+                         {"CanvasShade"},
+                         {"CanvasDistort"},
+                         {"CanvasEnlarge"},
+                         {"CanvasShrink"}});
+      });
 }

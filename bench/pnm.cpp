@@ -5,28 +5,24 @@
 // of the ratios and their targets follows Google Benchmark's own output.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "bench/BestTimes.h"
+#include "bench/CopyBaseline.h"
+#include "bench/NoisePicture.h"
+#include "bench/RatioTable.h"
 #include "formats/PortablePixelmap.h"
 
 namespace {
 constexpr int kWidth = 3000;
 constexpr int kHeight = 2000;
 constexpr char kBaseline[] = "CopyIntoNewBuffer";
-constexpr double kTarget = 3;
 
 TPortablePixelmap& Picture() {
   static TPortablePixelmap picture;
   static const bool painted = [] {
-    TBitmap& bitmap = picture.Bitmap();
-    bitmap.SetSize(kWidth, kHeight);
-    const size_t bytes = static_cast<size_t>(bitmap.RowBytes()) * bitmap.Height();
-    for (size_t i = 0; i < bytes; ++i) bitmap.Bits()[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    PaintNoise(picture.Bitmap(), kWidth, kHeight);
     return true;
   }();
   (void)painted;
@@ -40,16 +36,7 @@ std::string FileOfKind(int kind) {
   return stream.Bytes();
 }
 
-void CopyIntoNewBuffer(benchmark::State& state) {
-  const TBitmap& picture = Picture().Bitmap();
-  const size_t bytes = static_cast<size_t>(picture.RowBytes()) * picture.Height();
-  for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes]);
-    std::memcpy(copy.get(), picture.Bits(), bytes);
-    benchmark::DoNotOptimize(copy.get());
-    benchmark::ClobberMemory();
-  }
-}
+void CopyIntoNewBuffer(benchmark::State& state) { CopyPictureOnce(state, Picture().Bitmap()); }
 
 template <int Kind>
 void Write(benchmark::State& state) {
@@ -75,21 +62,6 @@ void Read(benchmark::State& state) {
   }
 }
 
-const char* const kMeasured[] = {"WritePPM", "WritePGM", "WritePBM", "ReadPPM", "ReadPGM", "ReadPBM"};
-
-void PrintRatios(const std::map<std::string, double>& best) {
-  const auto baseline = best.find(kBaseline);
-  if (baseline == best.end()) return;
-  std::printf("\n%-28s %10s %8s %8s\n", "raw pass (3000 x 2000)", "ms", "ratio", "target");
-  std::printf("%-28s %10.2f %8.2f %8s\n", kBaseline, baseline->second, 1.0, "");
-  for (const char* name : kMeasured) {
-    const auto found = best.find(name);
-    if (found == best.end()) continue;
-    const double ratio = found->second / baseline->second;
-    std::printf("%-28s %10.2f %8.2f %8s%s\n", name, found->second, ratio, "<= 3",
-                ratio <= kTarget ? "  met" : "  MISSED");
-  }
-}
 }  // namespace
 
 BENCHMARK(CopyIntoNewBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -101,12 +73,11 @@ BENCHMARK(Read<5>)->Name("ReadPGM")->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(Read<4>)->Name("ReadPBM")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Picture();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv, [] { Picture(); },
+      [](const std::map<std::string, double>& best) {
+        PrintRatioTable(
+            "raw pass (3000 x 2000)", best, kBaseline,
+            {{"WritePPM", 3}, {"WritePGM", 3}, {"WritePBM", 3}, {"ReadPPM", 3}, {"ReadPGM", 3}, {"ReadPBM", 3}});
+      });
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BestTimes.h"
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
 #include "platform/QtBridge.h"
@@ -59,23 +60,6 @@ void FillResult256Times(benchmark::State& state) {
   }
 }
 
-class BestTimes : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double seconds = run.GetAdjustedRealTime();
-      auto [it, added] = best_.emplace(run.run_name.function_name, seconds);
-      if (!added && seconds < it->second) it->second = seconds;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& Best() const { return best_; }
-
- private:
-  std::map<std::string, double> best_;
-};
-
 void PrintRatio(const std::map<std::string, double>& best) {
   const auto floor = best.find("FillResult256Times");
   const auto render = best.find("RenderText");
@@ -93,12 +77,6 @@ BENCHMARK(RenderText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   EnsureGuiApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Brush();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatio(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv, [] { Brush(); }, PrintRatio);
 }

@@ -109,14 +109,12 @@ BENCHMARK(TextPictureRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BmpRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Picture();
-  SavedText();
-  SavedBmp();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv,
+      [] {
+        Picture();
+        SavedText();
+        SavedBmp();
+      },
+      PrintRatios);
 }
