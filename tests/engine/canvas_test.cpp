@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/PpmPixels.h"
 #include "engine/Glintscribe.h"
 #include "engine/TextEngine.h"
 #include "platform/Dialogs.h"
@@ -48,13 +49,6 @@ void SetSolidBrush(TGlintscribe& canvas, int width, int height) {
 void PaintPattern(TBitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y)
     for (int x = 0; x < bitmap.Width(); ++x) bitmap.Canvas().SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, (x + y) & 0x7F));
-}
-
-std::vector<uint8_t> Pixels(const TBitmap& bitmap) {
-  std::vector<uint8_t> bytes;
-  for (int y = 0; y < bitmap.Height(); ++y)
-    bytes.insert(bytes.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + 3 * bitmap.Width());
-  return bytes;
 }
 
 class CanvasTest : public testing::Test {
@@ -137,13 +131,13 @@ TEST_F(CanvasTest, ClickTakesOneSnapshotMarksModifiedAndFiresStartAndEndOnce) {
     ++starts;
   };
   canvas.OnDrawEnd = [&](TObject*) { ++ends; };
-  const std::vector<uint8_t> before = Pixels(canvas.Picture());
+  const RgbPicture before = RgbOf(canvas.Picture());
   Click(100, 100);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(canvas.Modified, 1);
   ASSERT_TRUE(canvas.CanUndo());
-  EXPECT_EQ(Pixels(canvas.UndoPicture()), before);
+  EXPECT_EQ(RgbOf(canvas.UndoPicture()), before);
   EXPECT_EQ(canvas.Dragging, 0);
 }
 
@@ -165,23 +159,23 @@ TEST_F(CanvasTest, RightPressOrBusyCanvasStartsNoPlacement) {
 
 TEST_F(CanvasTest, UndoSwapsAndASecondUndoRedoes) {
   SetSolidBrush(canvas, 8, 8);
-  const std::vector<uint8_t> blank = Pixels(canvas.Picture());
+  const RgbPicture blank = RgbOf(canvas.Picture());
   Click(100, 100);
-  const std::vector<uint8_t> stamped = Pixels(canvas.Picture());
+  const RgbPicture stamped = RgbOf(canvas.Picture());
   canvas.Modified = 0;
   int changes = 0, sizeChanges = 0;
   canvas.OnChange = [&](TObject*) { ++changes; };
   canvas.OnSizeChange = [&](TObject*) { ++sizeChanges; };
   std::string error;
   ASSERT_TRUE(canvas.Undo(error));
-  EXPECT_EQ(Pixels(canvas.Picture()), blank);
-  EXPECT_EQ(Pixels(canvas.Display()), blank);
+  EXPECT_EQ(RgbOf(canvas.Picture()), blank);
+  EXPECT_EQ(RgbOf(canvas.Display()), blank);
   // After a save and an undo the picture differs from the file.
   EXPECT_EQ(canvas.Modified, 1);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(sizeChanges, 1);
   ASSERT_TRUE(canvas.Undo(error));
-  EXPECT_EQ(Pixels(canvas.Picture()), stamped);
+  EXPECT_EQ(RgbOf(canvas.Picture()), stamped);
   EXPECT_TRUE(canvas.CanUndo());
 }
 
@@ -205,11 +199,11 @@ TEST_F(CanvasTest, UndoOfADifferentSizeKeepsTheBackgroundAsBrushAndSyncsTheBars)
 TEST_F(CanvasTest, UndoWithoutSnapshotChangesNothing) {
   int changes = 0;
   canvas.OnChange = [&](TObject*) { ++changes; };
-  const std::vector<uint8_t> before = Pixels(canvas.Picture());
+  const RgbPicture before = RgbOf(canvas.Picture());
   std::string error = "untouched";
   EXPECT_TRUE(canvas.Undo(error));
   EXPECT_EQ(error, "untouched");
-  EXPECT_EQ(Pixels(canvas.Picture()), before);
+  EXPECT_EQ(RgbOf(canvas.Picture()), before);
   EXPECT_EQ(canvas.Modified, 0);
   EXPECT_EQ(changes, 0);
 }
@@ -228,7 +222,7 @@ TEST_F(CanvasTest, FreeFlowingStampsAtEveryMoveAndOneUndoRestoresThePicture) {
   canvas.NewPicture(100, 20, error);
   SetSolidBrush(canvas, 7, 2);  // left = X, rows Y - 1 and Y
   canvas.FreeFlowing = 1;
-  const std::vector<uint8_t> blank = Pixels(canvas.Picture());
+  const RgbPicture blank = RgbOf(canvas.Picture());
   canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, 10, 5);
   canvas.SurfaceMouseMove(0, 30, 5);
   canvas.SurfaceMouseMove(0, 50, 5);
@@ -238,7 +232,7 @@ TEST_F(CanvasTest, FreeFlowingStampsAtEveryMoveAndOneUndoRestoresThePicture) {
     EXPECT_EQ(canvas.Picture().Canvas().Pixel(x, 5), stamped ? kInk : clWhite) << x;
   }
   ASSERT_TRUE(canvas.Undo(error));
-  EXPECT_EQ(Pixels(canvas.Picture()), blank);
+  EXPECT_EQ(RgbOf(canvas.Picture()), blank);
 }
 
 TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
@@ -274,10 +268,10 @@ TEST_F(CanvasTest, DragRestoresOnlyWhatChangedYetEqualsTheWholeCopy) {
       expected.Assign(canvas.Picture());
       if (!freeFlowing)
         expected.Canvas().DrawKeyed(canvas.TextLeft(p.X), canvas.TextTop(p.Y), canvas.TextBrush().Bitmap(), clBlack);
-      ASSERT_EQ(Pixels(canvas.Display()), Pixels(expected)) << int(freeFlowing) << " at " << p.X << "," << p.Y;
+      ASSERT_EQ(RgbOf(canvas.Display()), RgbOf(expected)) << int(freeFlowing) << " at " << p.X << "," << p.Y;
     }
     canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, 30, 20);
-    EXPECT_EQ(Pixels(canvas.Display()), Pixels(canvas.Picture()));
+    EXPECT_EQ(RgbOf(canvas.Display()), RgbOf(canvas.Picture()));
   }
 }
 

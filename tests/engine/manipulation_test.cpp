@@ -6,9 +6,9 @@
 
 #include <climits>
 #include <functional>
-#include <sstream>
 
 #include "common/Oracle.h"
+#include "common/PpmPixels.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
@@ -27,48 +27,7 @@ TManipulationInfo InfoFor(TBitmap& b) {
   return info;
 }
 
-// The pixels as red, green, blue bytes, row by row.
-std::string RgbBytes(const TBitmap& b) {
-  std::string bytes;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) {
-      const uint8_t* p = b.ScanLine(y) + 3 * x;
-      bytes += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
-    }
-  return bytes;
-}
-
-std::string ToPpm(const TBitmap& b) {
-  return "P6\n" + std::to_string(b.Width()) + " " + std::to_string(b.Height()) + "\n255\n" + RgbBytes(b);
-}
-
-// A picture as width, height and red-green-blue bytes, to compare with a tool's output.
-struct Picture {
-  int width = -1;
-  int height = -1;
-  std::string rgb;
-  bool operator==(const Picture&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Picture& p) {
-  return out << p.width << " x " << p.height << " (" << p.rgb.size() << " bytes)";
-}
-
-Picture PictureOf(const TBitmap& b) { return Picture{b.Width(), b.Height(), RgbBytes(b)}; }
-
-// Reads a raw P6 file with maxval 255; width -1 when it is not one.
-Picture ParsePpm(const std::string& ppm) {
-  std::istringstream in(ppm);
-  std::string magic;
-  int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
-  if (magic != "P6" || maxval != 255 || !in || in.get() == EOF) return Picture{};
-  const std::string rest = ppm.substr(static_cast<size_t>(in.tellg()));
-  if (rest.size() != static_cast<size_t>(width) * height * 3) return Picture{};
-  return Picture{width, height, rest};
-}
-
-Picture Oracle(const std::vector<std::string>& command, const TBitmap& b) {
+RgbPicture Oracle(const std::vector<std::string>& command, const TBitmap& b) {
   const ToolResult result = RunTool(command, ToPpm(b));
   EXPECT_EQ(result.exitCode, 0) << command[0] << ": " << result.err;
   return ParsePpm(result.out);
@@ -169,7 +128,7 @@ TEST(Manipulation, MatchesNetpbmOnAsymmetricBitmaps) {
       ASSERT_TRUE(CopyImage(original, b));
       TManipulationInfo info = InfoFor(b);
       EXPECT_TRUE(c.operation(info)) << c.name;
-      EXPECT_EQ(PictureOf(b), Oracle(c.tool, original)) << c.name << " of " << width << " x " << height;
+      EXPECT_EQ(RgbOf(b), Oracle(c.tool, original)) << c.name << " of " << width << " x " << height;
     }
   }
 }
@@ -209,9 +168,10 @@ TEST(RotateImage, FollowsTheAngleTableAtEveryBoundary) {
   };
   TBitmap original(3, 2);
   Paint(original);
-  const Picture unchanged = PictureOf(original);
-  const Picture expected[] = {unchanged, Oracle({"pnmflip", "-cw"}, original), Oracle({"pnmflip", "-r180"}, original),
-                              Oracle({"pnmflip", "-ccw"}, original), unchanged};
+  const RgbPicture unchanged = RgbOf(original);
+  const RgbPicture expected[] = {unchanged, Oracle({"pnmflip", "-cw"}, original),
+                                 Oracle({"pnmflip", "-r180"}, original), Oracle({"pnmflip", "-ccw"}, original),
+                                 unchanged};
   // A clockwise quarter turn of 3 x 2 moves (0, 0) to the top right and (0, 1) to the top left.
   ASSERT_EQ(expected[kCw].width, 2);
   EXPECT_EQ(expected[kCw].rgb.substr(3, 3), unchanged.rgb.substr(0, 3));
@@ -222,7 +182,7 @@ TEST(RotateImage, FollowsTheAngleTableAtEveryBoundary) {
     TManipulationInfo info = InfoFor(b);
     info.ErrorText = "earlier";
     EXPECT_EQ(RotateImage(info, angle), turn != kRejected) << angle;
-    EXPECT_EQ(PictureOf(b), expected[turn]) << angle;
+    EXPECT_EQ(RgbOf(b), expected[turn]) << angle;
     EXPECT_EQ(info.ErrorText, "earlier") << angle;
   }
 }
@@ -294,9 +254,9 @@ TEST(InvertChannels, ChangesOnlyTheSwitchedChannelsInsideTheArea) {
   TManipulationInfo twice = InfoFor(untouched);
   EXPECT_TRUE(InvertImage(twice));
   EXPECT_EQ(twice.RedInvert() & twice.GreenInvert() & twice.BlueInvert(), 255);
-  EXPECT_NE(PictureOf(untouched), PictureOf(original));
+  EXPECT_NE(RgbOf(untouched), RgbOf(original));
   EXPECT_TRUE(InvertImage(twice));
-  EXPECT_EQ(PictureOf(untouched), PictureOf(original));
+  EXPECT_EQ(RgbOf(untouched), RgbOf(original));
 }
 
 TEST(RotateQuarter, KeepsTheBitmapsSettings) {
@@ -324,14 +284,14 @@ TEST(Manipulation, EmptyBitmapsAndStrayAreasAreHarmless) {
     for (const Operation& operation : operations) {
       TBitmap b(width, height);
       Paint(b);
-      const Picture before = PictureOf(b);
+      const RgbPicture before = RgbOf(b);
       TManipulationInfo info = InfoFor(b);
       info.Area = Rect(-5, -5, 50, 50);
       info.Inclusive = false;
       EXPECT_TRUE(operation(info)) << width << " x " << height;
       EXPECT_EQ(b.Width() * b.Height(), width * height);
       if (b.Width() == width) {
-        EXPECT_EQ(PictureOf(b), before) << width << " x " << height;
+        EXPECT_EQ(RgbOf(b), before) << width << " x " << height;
       }
     }
   }
@@ -344,5 +304,5 @@ TEST(CopyImage, TakesSizeFormatAndPixels) {
   TBitmap dest(2, 9);
   ASSERT_TRUE(CopyImage(source, dest));
   EXPECT_EQ(dest.PixelFormat(), TPixelFormat::pf24bit);
-  EXPECT_EQ(PictureOf(dest), PictureOf(source));
+  EXPECT_EQ(RgbOf(dest), RgbOf(source));
 }

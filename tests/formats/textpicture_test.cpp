@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Oracle.h"
+#include "common/PictureBytes.h"
 #include "formats/GeneralError.h"
 #include "platform/Canvas.h"
 
@@ -22,28 +23,11 @@ void Paint(TBitmap& bitmap, int width, int height, int colours) {
     for (int x = 0; x < width; ++x) bitmap.Canvas().SetPixel(x, y, ColourOf((x * 5 + y * 3 + x * y) % colours));
 }
 
-std::string Saved(TTextPicture& picture) {
-  TMemoryStream stream;
-  picture.SaveToStream(stream);
-  return stream.Bytes();
-}
-
 void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
   ASSERT_EQ(a.Width(), b.Width());
   ASSERT_EQ(a.Height(), b.Height());
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.Canvas().Pixel(x, y), b.Canvas().Pixel(x, y)) << x << "," << y;
-}
-
-// The error text that loading the text raises; empty when it loads.
-std::string LoadError(TTextPicture& picture, const std::string& text) {
-  TMemoryStream stream(text);
-  try {
-    picture.LoadFromStream(stream);
-    return "";
-  } catch (const EGeneralError& e) {
-    return e.what();
-  }
 }
 
 // The header of a code 4 picture of width x 1 whose palette holds the given colours.
@@ -65,7 +49,7 @@ TEST(TextPicture, TwoPixelExample) {
   picture.SetColorCode(picture.RequiredColorCode());
   picture.SetLayout(0);
   EXPECT_EQ(picture.ColorCode(), 1);
-  EXPECT_EQ(Saved(picture), kBlackThenWhite);
+  EXPECT_EQ(SavedBytes(picture), kBlackThenWhite);
 
   TTextPicture read;
   ASSERT_TRUE(read.LoadFromString(kBlackThenWhite));
@@ -80,7 +64,7 @@ TEST(TextPicture, RoundTripsInEveryCodeAndLayout) {
       Paint(picture.Bitmap(), 37, 29, 1 << code);
       picture.SetColorCode(code);
       picture.SetLayout(layout);
-      const std::string text = Saved(picture);
+      const std::string text = SavedBytes(picture);
       TTextPicture read;
       ASSERT_TRUE(read.LoadFromString(text)) << code << " " << layout;
       ExpectSamePixels(read.Bitmap(), picture.Bitmap());
@@ -180,7 +164,7 @@ TEST(TextPicture, ColoursBeyondThePaletteBecomeTheFirstColour) {
   picture.Bitmap().SetSize(70, 1);
   for (int x = 0; x < 70; ++x) picture.Bitmap().Canvas().SetPixel(x, 0, ColourOf(x));
   TTextPicture read;
-  ASSERT_TRUE(read.LoadFromString(Saved(picture)));
+  ASSERT_TRUE(read.LoadFromString(SavedBytes(picture)));
   for (int x = 0; x < 70; ++x) EXPECT_EQ(read.Bitmap().Canvas().Pixel(x, 0), ColourOf(x < 64 ? x : 0)) << x;
 }
 
@@ -188,17 +172,17 @@ TEST(TextPicture, LineLayouts) {
   TTextPicture picture;
   picture.SetColorCode(6);
   picture.Bitmap().SetSize(68, 1);
-  std::string text = Saved(picture);
+  std::string text = SavedBytes(picture);
   text = text.substr(text.find('~') + 1);
   EXPECT_EQ(text, std::string(68, '0') + "#");
 
   picture.SetLayout(2);
-  text = Saved(picture);
+  text = SavedBytes(picture);
   EXPECT_EQ(text.substr(text.find('~') + 1), "\r\n" + std::string(68, '0') + "\r\n#");
 
   picture.SetLayout(1);
   picture.Bitmap().SetSize(1000, 1);
-  text = Saved(picture);
+  text = SavedBytes(picture);
   const std::string piece(250, '0');
   EXPECT_EQ(text.substr(text.find('~') + 1),
             "'+'" + piece + "'+'" + piece + "'+'" + piece + "'+\r\n'" + piece + "'+'#");
@@ -206,7 +190,7 @@ TEST(TextPicture, LineLayouts) {
   picture.SetLayout(2);
   picture.SetColorCode(1);
   picture.Bitmap().SetSize(7, 1);
-  text = Saved(picture);
+  text = SavedBytes(picture);
   EXPECT_EQ(text.substr(text.find('~') + 1), "\r\n00#") << "a last part-filled digit is written";
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Oracle.h"
+#include "common/PpmPixels.h"
 #include "platform/Canvas.h"
 #include "platform/PictureRegistry.h"
 
@@ -16,16 +17,6 @@ TBitmap& Sample() {
     for (int x = 0; x < bitmap.Width(); ++x)
       bitmap.Canvas().SetPixel(x, y, RGB(x * 11, (x + y) % 3 == 0 ? 250 : y * 15, (x * y * 7) % 256));
   return bitmap;
-}
-
-std::string Ppm(const TBitmap& bitmap) {
-  std::string ppm = "P6\n" + std::to_string(bitmap.Width()) + " " + std::to_string(bitmap.Height()) + "\n255\n";
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
-      ppm += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
-    }
-  return ppm;
 }
 
 std::string Compressed(int quality) {
@@ -40,7 +31,7 @@ size_t FrameHeightOffset(const std::string& jpeg) { return jpeg.find("\xFF\xC0")
 
 TEST(Jpeg, EqualsCjpegBaselineByteForByte) {
   for (int quality : {1, 20, 70, 90, 100}) {
-    const ToolResult cjpeg = RunTool({"cjpeg", "-baseline", "-quality", std::to_string(quality)}, Ppm(Sample()));
+    const ToolResult cjpeg = RunTool({"cjpeg", "-baseline", "-quality", std::to_string(quality)}, ToPpm(Sample()));
     ASSERT_EQ(cjpeg.exitCode, 0) << cjpeg.err;
     EXPECT_EQ(Compressed(quality), cjpeg.out) << "quality " << quality;
   }
@@ -59,7 +50,7 @@ TEST(Jpeg, DecodingEqualsDjpeg) {
   std::string error;
   ASSERT_TRUE(DecompressJpeg(jpeg, decoded, error)) << error;
   EXPECT_EQ(decoded.PixelFormat(), TPixelFormat::pf24bit);
-  EXPECT_EQ(Ppm(decoded), djpeg.out);
+  EXPECT_EQ(ToPpm(decoded), djpeg.out);
 }
 
 TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {
