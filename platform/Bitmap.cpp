@@ -10,32 +10,27 @@
 #include <stdexcept>
 
 #include "platform/Canvas.h"
+#include "platform/LittleEndian.h"
 #include "platform/QtBridge.h"
 #include "platform/SystemColors.h"
 
 namespace {
 int RowBytesFor(int width) { return static_cast<int>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4); }
 
-uint32_t GetLE32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-  return v;
-}
-
 // An uncompressed BMP must hold every row it declares; a short file is refused before the
 // decoder allocates the declared picture. Compressed (run-length) files may end early by design.
 bool DeclaredPixelsPresent(const std::string& bytes) {
   if (bytes.size() < 34) return true;
-  const uint32_t headerSize = GetLE32(bytes, 14);
+  const uint32_t headerSize = LittleEndianAt(bytes, 14, 4);
   if (headerSize < 40) return true;
-  const uint32_t compression = GetLE32(bytes, 30);
+  const uint32_t compression = LittleEndianAt(bytes, 30, 4);
   if (compression != 0 && compression != 3) return true;
-  const int64_t width = static_cast<int32_t>(GetLE32(bytes, 18));
-  const int64_t height = static_cast<int32_t>(GetLE32(bytes, 22));
+  const int64_t width = static_cast<int32_t>(LittleEndianAt(bytes, 18, 4));
+  const int64_t height = static_cast<int32_t>(LittleEndianAt(bytes, 22, 4));
   if (std::abs(width) > kMaxBitmapSide || std::abs(height) > kMaxBitmapSide) return true;
-  const int64_t bitCount = static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
+  const int64_t bitCount = LittleEndianAt(bytes, 28, 2);
   const int64_t rowBytes = (std::abs(width) * bitCount + 31) / 32 * 4;
-  const int64_t offset = GetLE32(bytes, 10);
+  const int64_t offset = LittleEndianAt(bytes, 10, 4);
   return offset + rowBytes * std::abs(height) <= static_cast<int64_t>(bytes.size());
 }
 

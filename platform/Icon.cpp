@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/LittleEndian.h"
 #include "platform/PixelBudget.h"
 #include "platform/QtBridge.h"
 
@@ -29,30 +30,24 @@ int LargestImage(QImageReader& reader) {
   return best;
 }
 
-uint32_t LE(const std::string& bytes, size_t at, int size) {
-  uint32_t v = 0;
-  for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-  return v;
-}
-
 // Whites out the pixels that the AND mask of directory entry index marks transparent. The
 // decoder keeps the mask only for images with an alpha channel, so icons of 24 bits and
 // fewer would otherwise show their transparent pixels in the colour stored under them.
 void ApplyAndMask(const std::string& bytes, int index, QImage& image) {
   const size_t entry = 6 + 16 * static_cast<size_t>(index);
   if (bytes.size() < entry + 16) return;
-  const uint64_t offset = LE(bytes, entry + 12, 4);
-  if (offset + 40 > bytes.size() || LE(bytes, offset, 4) < 40) return;
-  const int64_t width = static_cast<int32_t>(LE(bytes, offset + 4, 4));
-  const int64_t height = static_cast<int32_t>(LE(bytes, offset + 8, 4)) / 2;
-  const int64_t bitCount = LE(bytes, offset + 14, 2);
+  const uint64_t offset = LittleEndianAt(bytes, entry + 12, 4);
+  if (offset + 40 > bytes.size() || LittleEndianAt(bytes, offset, 4) < 40) return;
+  const int64_t width = static_cast<int32_t>(LittleEndianAt(bytes, offset + 4, 4));
+  const int64_t height = static_cast<int32_t>(LittleEndianAt(bytes, offset + 8, 4)) / 2;
+  const int64_t bitCount = LittleEndianAt(bytes, offset + 14, 2);
   if (bitCount >= 32 || width != image.width() || height != image.height() || width <= 0 || height <= 0) return;
-  int64_t colours = LE(bytes, offset + 32, 4);
+  int64_t colours = LittleEndianAt(bytes, offset + 32, 4);
   if (bitCount <= 8 && colours == 0) colours = int64_t{1} << bitCount;
   if (bitCount > 8) colours = 0;
   const uint64_t xorRow = static_cast<uint64_t>((width * bitCount + 31) / 32 * 4);
   const uint64_t andRow = static_cast<uint64_t>((width + 31) / 32 * 4);
-  const uint64_t maskStart = offset + LE(bytes, offset, 4) + static_cast<uint64_t>(colours) * 4 +
+  const uint64_t maskStart = offset + LittleEndianAt(bytes, offset, 4) + static_cast<uint64_t>(colours) * 4 +
                              xorRow * static_cast<uint64_t>(height);
   if (maskStart + andRow * static_cast<uint64_t>(height) > bytes.size()) return;
   for (int y = 0; y < height; ++y) {
