@@ -36,7 +36,9 @@ class TQtClipboard : public TClipboard {
   bool SetPicture(const TBitmap& picture) override {
     QClipboard* clipboard = SystemClipboard();
     if (!clipboard) return false;
-    clipboard->setImage(BitmapToImage(picture));
+    const QImage image = BitmapToImage(picture);
+    if (image.isNull() && picture.Width() > 0 && picture.Height() > 0) return false;
+    clipboard->setImage(image);
     return true;
   }
 

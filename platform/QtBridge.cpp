@@ -40,17 +40,23 @@ QColor ToQColor(TColor colour) {
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
+namespace {
+// Copies count pixels between the bitmap's blue-green-red order and Qt's red-green-blue one.
+void CopySwappingRedAndBlue(const uint8_t* from, uint8_t* to, int count) {
+  for (int x = 0; x < count; ++x) {
+    to[3 * x] = from[3 * x + 2];
+    to[3 * x + 1] = from[3 * x + 1];
+    to[3 * x + 2] = from[3 * x];
+  }
+}
+}  // namespace
+
 QImage BitmapToImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const uint8_t* source = bitmap.ScanLine(y);
-    uchar* target = image.scanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      target[3 * x] = source[3 * x + 2];
-      target[3 * x + 1] = source[3 * x + 1];
-      target[3 * x + 2] = source[3 * x];
-    }
-  }
+  // Qt gives a null image when it cannot allocate the pixels; there is nothing to write into.
+  if (image.isNull()) return image;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    CopySwappingRedAndBlue(bitmap.ScanLine(y), image.scanLine(y), bitmap.Width());
   return image;
 }
 
@@ -59,15 +65,7 @@ void ImageToBitmap(const QImage& image, TBitmap& bitmap) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   if (rgb.isNull() && !image.isNull()) throw EOutOfMemory();
   TBitmap work(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    const uchar* source = rgb.constScanLine(y);
-    uint8_t* target = work.ScanLine(y);
-    for (int x = 0; x < rgb.width(); ++x) {
-      target[3 * x] = source[3 * x + 2];
-      target[3 * x + 1] = source[3 * x + 1];
-      target[3 * x + 2] = source[3 * x];
-    }
-  }
+  for (int y = 0; y < rgb.height(); ++y) CopySwappingRedAndBlue(rgb.constScanLine(y), work.ScanLine(y), rgb.width());
   work.SetPixelFormat(TPixelFormat::pf24bit);
   bitmap.Swap(work);
 }

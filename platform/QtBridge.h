@@ -17,7 +17,8 @@ QFont ToQFont(const TFont& font);
 
 QColor ToQColor(TColor colour);
 
-// A 24-bit copy of a bitmap as a QImage, and back (throws EOutOfMemory beyond the budget).
+// A 24-bit copy of a bitmap as a QImage (a null image when Qt cannot allocate it), and back
+// (throws EOutOfMemory beyond the budget).
 QImage BitmapToImage(const TBitmap& bitmap);
 void ImageToBitmap(const QImage& image, TBitmap& bitmap);
 
