@@ -1,6 +1,7 @@
 // Memory and file streams.
 #include "platform/Stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -44,6 +45,9 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
+  // Bytes that would end beyond the largest possible string are not written at all.
+  const auto most = static_cast<int64_t>(std::min<uint64_t>(data_.max_size(), std::numeric_limits<int64_t>::max()));
+  if (position_ > most - count) return 0;
   const int64_t end = position_ + count;
   if (end > Size()) data_.resize(static_cast<size_t>(end));
   std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
