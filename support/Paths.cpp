@@ -226,8 +226,8 @@ std::string ExtractFolder(const std::string& path) {
 }
 
 std::string ExtractName(const std::string& path) {
-  const int at = LastDelimiterPos("/", path);
-  return at > 0 ? path.substr(static_cast<size_t>(at)) : path;
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool SplitAtLast(const std::string& text, char split, char stop1, char stop2, std::string& before, std::string& after) {
