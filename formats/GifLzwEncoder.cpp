@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "formats/HashTable.h"
@@ -37,7 +38,8 @@ class TRecentChildren {
 // zero bits. Right after a clear code the width goes back to 9 bits; otherwise it grows by
 // one once the next free code passes the largest code of the width (at 12 bits that is
 // 4096, so the width never passes 12).
-// Gives the number of bytes written into bytes, which has room for the worst case.
+// Gives the number of bytes written into bytes, which has room for the worst case and
+// eight bytes more.
 size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
   uint8_t* out = bytes;
   uint64_t pending = 0;
@@ -48,11 +50,12 @@ size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
   auto write = [&](int code) {
     pending |= static_cast<uint64_t>(code) << pendingBits;
     pendingBits += width;
-    while (pendingBits >= 8) {
-      *out++ = static_cast<uint8_t>(pending);
-      pending >>= 8;
-      pendingBits -= 8;
-    }
+    // All eight bytes are stored; only the whole ones count, the rest are written again later.
+    std::memcpy(out, &pending, sizeof pending);
+    const int whole = pendingBits >> 3;
+    out += whole;
+    pending >>= whole * 8;
+    pendingBits &= 7;
     if (code == kClearCode) {
       width = 9;
       largest = 511;
@@ -101,6 +104,7 @@ size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
 
 // Every index may cost a code of 12 bits, plus a clear code for each full table.
 size_t WorstCaseBytes(size_t count) { return count * 3 / 2 + count / 1024 + 16; }
+constexpr size_t kPackingSlack = sizeof(uint64_t);
 
 // The minimum code size byte, the bytes in sub-blocks of 255 (the last one shorter) and
 // the zero-length block that ends them.
@@ -123,7 +127,7 @@ bool EncodeLzw(const std::string& indices, std::string& data, std::string& error
   data.clear();
   if (count == 0) return false;
   try {
-    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(WorstCaseBytes(count));
+    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(WorstCaseBytes(count) + kPackingSlack);
     AppendSubBlocks(bytes.get(), PackCodes(index, count, bytes.get()), data);
   } catch (...) {
     data.clear();
