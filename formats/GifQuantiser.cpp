@@ -25,24 +25,53 @@ void SetEntry(TGifPalette& palette, int entry, uint32_t colour) {
 }  // namespace
 
 void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
-  std::vector<uint64_t> seen(size_t{1} << 18);
-  distinct_ = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(bitmap.Width()) * bitmap.Height());
+  present_.assign(size_t{1} << 18, 0);
+  const int width = bitmap.Width(), height = bitmap.Height();
+  distinct_ = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
+  uint64_t* const present = present_.data();
+  uint32_t* const distinct = distinct_.get();
   size_t count = 0;
-  uint32_t previous = kFreeSlot;
-  for (int y = 0; y < bitmap.Height(); ++y) {
+  for (int y = 0; y < height; ++y) {
     const uint8_t* pixel = bitmap.ScanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x, pixel += 3) {
+    for (int x = 0; x < width; ++x, pixel += 3) {
       const uint32_t key = KeyOf(pixel);
-      if (key == previous) continue;
-      previous = key;
-      uint64_t& word = seen[key >> 6];
+      uint64_t& word = present[key >> 6];
       const uint64_t bit = uint64_t{1} << (key & 63);
-      distinct_[count] = key;
+      distinct[count] = key;
       count += (word & bit) == 0;
       word |= bit;
     }
   }
   distinctCount_ = count;
+  present_[kWhite >> 6] &= ~(uint64_t{1} << (kWhite & 63));
+  redGreenPairs_.clear();
+  for (uint32_t pair = 0; pair < 0x10000; ++pair) {
+    const uint64_t* words = &present_[pair << 2];
+    if (words[0] | words[1] | words[2] | words[3]) redGreenPairs_.push_back(static_cast<uint16_t>(pair));
+  }
+}
+
+bool TGifQuantiser::TooManyCells(int step) const {
+  using TLevelBits = std::array<uint64_t, 4>;
+  const uint32_t levels = 255 / step + 1;
+  std::vector<TLevelBits> blueLevels(levels, TLevelBits{});
+  for (int b = 0; b < 256; ++b) blueLevels[b / step][b >> 6] |= uint64_t{1} << (b & 63);
+  // The blue values present in each pair of red and green levels.
+  std::vector<TLevelBits> blues(static_cast<size_t>(levels) * levels, TLevelBits{});
+  for (const uint16_t pair : redGreenPairs_) {
+    TLevelBits& into = blues[(pair >> 8) / step * levels + (pair & 0xFF) / step];
+    const uint64_t* words = &present_[static_cast<size_t>(pair) << 2];
+    for (int w = 0; w < 4; ++w) into[w] |= words[w];
+  }
+  int cells = 0;
+  for (const TLevelBits& present : blues) {
+    if ((present[0] | present[1] | present[2] | present[3]) == 0) continue;
+    for (const TLevelBits& level : blueLevels) {
+      if ((present[0] & level[0]) | (present[1] & level[1]) | (present[2] & level[2]) | (present[3] & level[3]))
+        if (++cells >= kMaxEntries) return true;
+    }
+  }
+  return false;
 }
 
 bool TGifQuantiser::TryExactColours(TGifPalette& palette) {
@@ -104,8 +133,11 @@ void TGifQuantiser::Build(const TBitmap& bitmap, TGifPalette& palette) {
   step_ = 1;
   if (TryExactColours(palette)) return;
   exactColours_.clear();
-  while (!TryStep(++step_, palette) && step_ < kLastStep) {
-  }
+  int last = 2;
+  while (last < kLastStep && TooManyCells(last)) ++last;
+  if (last > 2) TryStep(last - 1, palette);
+  step_ = last;
+  TryStep(last, palette);
 }
 
 uint8_t TGifQuantiser::ExactIndexOf(uint32_t colour) const {

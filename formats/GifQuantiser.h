@@ -6,7 +6,9 @@
 // The passes run over the picture's distinct colours in order of first appearance rather
 // than over every pixel: the first pixel of a quantised colour is the first pixel of one
 // of the distinct colours that give it, so the palette, the entries a failed pass leaves
-// behind and every index come out the same.
+// behind and every index come out the same. A failed pass fills every entry from 1 to 254,
+// so only the last failed pass and the one that succeeds leave anything in the palette;
+// the steps before them are only counted.
 #pragma once
 
 #include <array>
@@ -45,11 +47,20 @@ class TGifQuantiser {
   void CollectDistinctColours(const TBitmap& bitmap);
   bool TryExactColours(TGifPalette& palette);
   bool TryStep(int step, TGifPalette& palette);
+  // Whether the colours other than white fall into more cells of the step than the palette
+  // has room for. The order of the colours does not matter, so this runs over the presence
+  // bits instead of the list.
+  bool TooManyCells(int step) const;
 
   int step_ = 1;
   std::span<const uint32_t> Distinct() const { return {distinct_.get(), distinctCount_}; }
   std::unique_ptr<uint32_t[]> distinct_;
   size_t distinctCount_ = 0;
+  // One bit for each colour of the picture other than white (bit c & 63 of word c >> 6, so
+  // the four words of one red and green stand side by side), and the pairs of red and green
+  // (red shl 8 or green) that have any.
+  std::vector<uint64_t> present_;
+  std::vector<uint16_t> redGreenPairs_;
   // Step 1: the distinct colours and their entries, by open addressing.
   std::vector<uint32_t> exactColours_;
   std::vector<uint8_t> exactEntries_;
