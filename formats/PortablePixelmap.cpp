@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "formats/ByteImage.h"
 #include "formats/ByteStream.h"
@@ -81,17 +84,6 @@ std::vector<uint8_t> SampleTable(int maxVal, int64_t entries) {
   return table;
 }
 
-// Reads up to count bytes, as many as the stream still has.
-int64_t ReadUpTo(TStream& stream, uint8_t* buffer, int64_t count) {
-  int64_t got = 0;
-  while (got < count) {
-    const int64_t n = stream.Read(buffer + got, count - got);
-    if (n <= 0) break;
-    got += n;
-  }
-  return got;
-}
-
 // Paints the picture white from pixel x of row y on, to its end.
 void FillWhiteFrom(TBitmap& bitmap, int x, int y) {
   for (; y < bitmap.Height(); ++y, x = 0) {
@@ -131,27 +123,166 @@ int SampleAt(const uint8_t* samples, int64_t i, int bytesPerSample) {
   return bytesPerSample == 1 ? samples[i] : samples[2 * i] << 8 | samples[2 * i + 1];
 }
 
+// Row conversions. Each has a portable loop; where the processor has SSSE3's byte shuffle,
+// whole blocks of 16 pixels are converted with it first and the portable loop does the rest.
+#if defined(__x86_64__) || defined(__i386__)
+// The shuffle masks of one block: mask[k][v] picks bytes of input vector v into output vector
+// k; a mask byte with its high bit set picks nothing (zero).
+struct TBlockMasks {
+  alignas(16) uint8_t mask[3][3][16];
+};
+
+// The masks for a block whose output byte j is its input byte source(j), for outputs of
+// outVectors vectors of 16 bytes.
+template <typename Source>
+constexpr TBlockMasks MakeBlockMasks(int outVectors, Source source) {
+  TBlockMasks m{};
+  for (int k = 0; k < 3; ++k) {
+    for (int v = 0; v < 3; ++v) {
+      for (int i = 0; i < 16; ++i) {
+        const int from = k < outVectors ? source(16 * k + i) : -1;
+        m.mask[k][v][i] = static_cast<uint8_t>(from >= 16 * v && from < 16 * v + 16 ? from - 16 * v : 0x80);
+      }
+    }
+  }
+  return m;
+}
+
+// Blue, green, red to red, green, blue and back: byte j comes from j + 2, j or j - 2.
+constexpr TBlockMasks kSwapMasks = MakeBlockMasks(3, [](int j) { return j - j % 3 + 2 - j % 3; });
+// One grey byte to the three bytes of a pixel.
+constexpr TBlockMasks kGreyMasks = MakeBlockMasks(3, [](int j) { return j / 3; });
+// The red byte of each pixel.
+constexpr TBlockMasks kRedMasks = MakeBlockMasks(1, [](int j) { return 3 * j + 2; });
+// The red bytes of each run of eight pixels in reverse, so that a byte mask of them holds the
+// first pixel in its highest bit.
+constexpr TBlockMasks kReversedRedMasks = MakeBlockMasks(1, [](int j) { return 3 * (j - j % 8 + 7 - j % 8) + 2; });
+
+bool HasByteShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+__attribute__((target("ssse3"))) inline __m128i Load(const uint8_t* from) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+
+// Output vector k of a block, gathered from its first Inputs input vectors a, b and c.
+template <int Inputs>
+__attribute__((target("ssse3"))) inline __m128i Gather(__m128i a, __m128i b, __m128i c, const TBlockMasks& masks,
+                                                       int k) {
+  const auto mask = [&](int v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(masks.mask[k][v])); };
+  __m128i out = _mm_shuffle_epi8(a, mask(0));
+  if constexpr (Inputs > 1) out = _mm_or_si128(out, _mm_shuffle_epi8(b, mask(1)));
+  if constexpr (Inputs > 2) out = _mm_or_si128(out, _mm_shuffle_epi8(c, mask(2)));
+  return out;
+}
+
+// Converts the whole blocks of 16 pixels among count, each from 16 x Inputs bytes to 16 x
+// Outputs bytes (1 or 3 each); returns the number of pixels converted. A block is read whole
+// before it is written, so from may be to when Inputs is Outputs.
+template <int Inputs, int Outputs>
+__attribute__((target("ssse3"))) int ShuffleBlocks(const uint8_t* from, uint8_t* to, int count,
+                                                   const TBlockMasks& masks) {
+  int done = 0;
+  for (; done + 16 <= count; done += 16, from += 16 * Inputs, to += 16 * Outputs) {
+    const __m128i a = Load(from);
+    const __m128i b = Inputs > 1 ? Load(from + 16) : a;
+    const __m128i c = Inputs > 2 ? Load(from + 32) : a;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), Gather<Inputs>(a, b, c, masks, 0));
+    if constexpr (Outputs > 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), Gather<Inputs>(a, b, c, masks, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), Gather<Inputs>(a, b, c, masks, 2));
+    }
+  }
+  return done;
+}
+
+// The bits of the whole blocks of 16 pixels among count, two bytes a block; returns the
+// number of pixels packed.
+__attribute__((target("ssse3"))) int PackBlackBlocks(const uint8_t* row, uint8_t* bits, int count) {
+  int done = 0;
+  for (; done + 16 <= count; done += 16, row += 48, bits += 2) {
+    const __m128i reds = Gather<3>(Load(row), Load(row + 16), Load(row + 32), kReversedRedMasks, 0);
+    const int black = _mm_movemask_epi8(_mm_cmpeq_epi8(reds, _mm_setzero_si128()));
+    bits[0] = static_cast<uint8_t>(black & 0xFF);
+    bits[1] = static_cast<uint8_t>(black >> 8);
+  }
+  return done;
+}
+
+int SwapBlocks(const uint8_t* from, uint8_t* to, int count) {
+  return HasByteShuffle() ? ShuffleBlocks<3, 3>(from, to, count, kSwapMasks) : 0;
+}
+int GreyBlocks(const uint8_t* grey, uint8_t* row, int count) {
+  return HasByteShuffle() ? ShuffleBlocks<1, 3>(grey, row, count, kGreyMasks) : 0;
+}
+int RedBlocks(const uint8_t* row, uint8_t* grey, int count) {
+  return HasByteShuffle() ? ShuffleBlocks<3, 1>(row, grey, count, kRedMasks) : 0;
+}
+int BitBlocks(const uint8_t* row, uint8_t* bits, int count) {
+  return HasByteShuffle() ? PackBlackBlocks(row, bits, count) : 0;
+}
+#else
+int SwapBlocks(const uint8_t*, uint8_t*, int) { return 0; }
+int GreyBlocks(const uint8_t*, uint8_t*, int) { return 0; }
+int RedBlocks(const uint8_t*, uint8_t*, int) { return 0; }
+int BitBlocks(const uint8_t*, uint8_t*, int) { return 0; }
+#endif
+
 // Copies count pixels, swapping the first and third byte of each (blue, green, red to red,
-// green, blue and back).
-void SwapRedAndBlue(const uint8_t* __restrict from, uint8_t* __restrict to, int count) {
-  for (int i = 0; i < 3 * count; i += 3) {
+// green, blue and back); from may be to.
+void SwapRedAndBlue(const uint8_t* from, uint8_t* to, int count) {
+  for (int i = 3 * SwapBlocks(from, to, count); i < 3 * count; i += 3) {
+    const uint8_t first = from[i];
     to[i] = from[i + 2];
     to[i + 1] = from[i + 1];
-    to[i + 2] = from[i];
+    to[i + 2] = first;
   }
 }
 
-// Turns count red, green, blue byte triples into the blue, green, red pixels of a row.
-void RedGreenBlueToRow(const uint8_t* __restrict samples, uint8_t* __restrict row, int count,
-                       const std::vector<uint8_t>& table, bool identity) {
+// Turns count red, green, blue byte triples into the blue, green, red pixels of a row, each
+// channel through the table; samples may be row.
+void RedGreenBlueToRow(const uint8_t* samples, uint8_t* row, int count, const std::vector<uint8_t>& table,
+                       bool identity) {
   if (identity) {
     SwapRedAndBlue(samples, row, count);
     return;
   }
   for (int i = 0; i < 3 * count; i += 3) {
+    const uint8_t red = samples[i];
     row[i] = table[samples[i + 2]];
     row[i + 1] = table[samples[i + 1]];
-    row[i + 2] = table[samples[i]];
+    row[i + 2] = table[red];
+  }
+}
+
+// Turns count grey bytes into the pixels of a row, through the table.
+void GreyToRow(const uint8_t* __restrict grey, uint8_t* __restrict row, int count, const std::vector<uint8_t>& table,
+               bool identity) {
+  for (int i = identity ? GreyBlocks(grey, row, count) : 0; i < count; ++i) {
+    const uint8_t c = table[grey[i]];
+    row[3 * i] = c;
+    row[3 * i + 1] = c;
+    row[3 * i + 2] = c;
+  }
+}
+
+// The red byte of each of count pixels, the grey value that the writer stores.
+void RedsOfRow(const uint8_t* __restrict row, uint8_t* __restrict grey, int count) {
+  for (int i = RedBlocks(row, grey, count); i < count; ++i) grey[i] = row[3 * i + 2];
+}
+
+// Packs a row of width pixels into bits, most significant bit first, a bit set where the red
+// byte is 0 (black); the last byte's unused bits stay clear.
+void PackBlackBits(const uint8_t* __restrict row, uint8_t* __restrict bits, int width) {
+  for (int x = BitBlocks(row, bits, width); x < width; x += 8) {
+    uint8_t byte = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool black = x + bit < width && row[3 * (x + bit) + 2] == 0;
+      byte = static_cast<uint8_t>(byte << 1 | (black ? 1 : 0));
+    }
+    bits[x / 8] = byte;
   }
 }
 
@@ -163,6 +294,15 @@ const std::array<std::string, 256>& SampleTexts() {
     return t;
   }();
   return texts;
+}
+
+// Seek that reports a raised error as a failure.
+bool SeekQuietly(TStream& stream, int64_t position) {
+  try {
+    return stream.Seek(position);
+  } catch (...) {
+    return false;
+  }
 }
 
 bool WriteAll(TStream& stream, const void* data, int64_t count) { return stream.Write(data, count) == count; }
@@ -186,9 +326,10 @@ bool TPortablePixelmap::ReadPicture(TStream& stream, std::string& status) {
   }
   status = "Out of memory";
   if (!WithinPixelBudget(header.Width, header.Height)) return false;
-  Bitmap().SetSize(header.Width, header.Height);
+  // Every pixel is written next: by the raster, or white where it ends early.
+  Bitmap().SetSizeUninitialised(header.Width, header.Height);
   SetFileKind(header.Kind);
-  if (!stream.Seek(header.RasterStart)) {
+  if (!SeekQuietly(stream, header.RasterStart)) {
     FillWhiteFrom(Bitmap(), 0, 0);
     return false;
   }
@@ -278,18 +419,20 @@ bool TPortablePixelmap::ReadRawRaster(TStream& stream, TBitmap& bitmap, int maxV
     const int64_t bytesPerPixel = int64_t{bytesPerSample} * samplesPerPixel;
     const int64_t rowBytes = kind == 4 ? (int64_t{width} + 7) / 8 : width * bytesPerPixel;
     const std::vector<uint8_t> table = SampleTable(std::max(maxVal, 1), bytesPerSample == 1 ? 256 : 65536);
-    std::vector<uint8_t> buffer(static_cast<size_t>(rowBytes));
+    // One-byte pixmap samples are read straight into the row and converted where they stand.
+    const bool intoRow = kind == 6 && bytesPerSample == 1;
+    std::vector<uint8_t> buffer(intoRow ? 0 : static_cast<size_t>(rowBytes));
     for (; y < height; ++y) {
       uint8_t* row = bitmap.ScanLine(y);
-      const int64_t got = ReadUpTo(stream, buffer.data(), rowBytes);
+      const int64_t got = stream.ReadUpTo(intoRow ? row : buffer.data(), rowBytes);
       if (kind == 4) {
         x = ExpandBitRow(buffer.data(), got, row, width);
-      } else if (kind == 6 && bytesPerSample == 1) {
+      } else if (intoRow) {
         x = static_cast<int>(got / 3);
-        RedGreenBlueToRow(buffer.data(), row, x, table, maxVal == 255);
+        RedGreenBlueToRow(row, row, x, table, maxVal == 255);
       } else if (kind == 5 && bytesPerSample == 1) {
         x = static_cast<int>(got);
-        for (int i = 0; i < x; ++i) std::memset(row + 3 * i, table[buffer[i]], 3);
+        GreyToRow(buffer.data(), row, x, table, maxVal == 255);
       } else {
         x = static_cast<int>(got / bytesPerPixel);
         for (int i = 0; i < x; ++i) {
@@ -371,12 +514,9 @@ bool TPortablePixelmap::WriteRawRaster(TStream& stream, const TBitmap& bitmap) {
       if (kind == 6) {
         SwapRedAndBlue(row, out, width);
       } else if (kind == 5) {
-        for (int x = 0; x < width; ++x) out[x] = row[3 * x + 2];
+        RedsOfRow(row, out, width);
       } else {
-        std::fill(buffer.begin(), buffer.end(), 0);
-        for (int x = 0; x < width; ++x) {
-          if (row[3 * x + 2] == 0) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        }
+        PackBlackBits(row, out, width);
       }
       if (!WriteAll(stream, buffer.data(), rowBytes)) return false;
       ThrottledProgress((int64_t{y} + 1) * 100 / bitmap.Height(), kSaving);

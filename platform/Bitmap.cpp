@@ -17,6 +17,17 @@
 namespace {
 int RowBytesFor(int width) { return static_cast<int>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4); }
 
+// The storage of a bitmap of the given size; EOutOfMemory beyond the pixel budget or when
+// the memory cannot be had.
+std::vector<uint8_t> NewPixels(int width, int height) {
+  if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
+  try {
+    return std::vector<uint8_t>(static_cast<size_t>(RowBytesFor(width)) * static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory();
+  }
+}
+
 // An uncompressed BMP must hold every row it declares; a short file is refused before the
 // decoder allocates the declared picture. Compressed (run-length) files may end early by design.
 bool DeclaredPixelsPresent(const std::string& bytes) {
@@ -52,14 +63,8 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
-  if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
   const int rowBytes = RowBytesFor(width);
-  std::vector<uint8_t> pixels;
-  try {
-    pixels.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory();
-  }
+  std::vector<uint8_t> pixels = NewPixels(width, height);
   TColor fill = clWhite;
   try {
     fill = ColorToRGB(canvas_->Brush.Color);
@@ -81,6 +86,16 @@ void TBitmap::SetSize(int width, int height) {
     }
     if (from < width) std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);
   }
+  pixels_.swap(pixels);
+  width_ = width;
+  height_ = height;
+  rowBytes_ = rowBytes;
+}
+
+void TBitmap::SetSizeUninitialised(int width, int height) {
+  if (width == width_ && height == height_) return;
+  const int rowBytes = RowBytesFor(width);
+  std::vector<uint8_t> pixels = NewPixels(width, height);
   pixels_.swap(pixels);
   width_ = width;
   height_ = height;

@@ -38,6 +38,9 @@ class TBitmap : public TGraphic {
   void SetWidth(int width) override { SetSize(width, height_); }
   void SetHeight(int height) override { SetSize(width_, height); }
   void SetSize(int width, int height);
+  // Sizes the bitmap for a caller that writes every pixel next: nothing is kept or filled,
+  // so the pixels are unspecified until written. Same budget rule and exception as SetSize.
+  void SetSizeUninitialised(int width, int height);
 
   // Row y from the top; throws std::out_of_range for a row the bitmap does not have.
   uint8_t* ScanLine(int y);
