@@ -69,19 +69,22 @@ std::vector<int> PlainSamples(const std::string& plain, bool hasMaxVal) {
 }  // namespace
 
 TEST(PortablePixelmapWrite, RawKindsMatchNetpbm) {
+  // 37 pixels a row: two whole blocks of 16 and a rest, and a bitmap row ending inside a byte.
   TPortablePixelmap picture;
-  PaintSample(picture.Bitmap(), 10, 3);
+  PaintSample(picture.Bitmap(), 37, 3);
+  for (int y = 0; y < 3; ++y)  // black bits scattered through every block
+    for (int x = 0; x < 37; x += 1 + (x + y) % 4) picture.Bitmap().ScanLine(y)[3 * x + 2] = 0;
   const std::vector<Rgb> pixels = Pixels(picture.Bitmap());
   struct Case {
     int kind;
     const char* pamfile;
     size_t rasterBytes;
   } cases[] = {
-      {6, "PPM raw, 10 by 3  maxval 255", 90}, {5, "PGM raw, 10 by 3  maxval 255", 30}, {4, "PBM raw, 10 by 3", 6}};
+      {6, "PPM raw, 37 by 3  maxval 255", 333}, {5, "PGM raw, 37 by 3  maxval 255", 111}, {4, "PBM raw, 37 by 3", 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const std::string bytes = Save(picture, c.kind);
-    const std::string header = "P" + std::to_string(c.kind) + "\n10 3\n" + (c.kind == 4 ? "" : "255\n");
+    const std::string header = "P" + std::to_string(c.kind) + "\n37 3\n" + (c.kind == 4 ? "" : "255\n");
     EXPECT_EQ(bytes.substr(0, header.size()), header);
     EXPECT_EQ(bytes.size(), header.size() + c.rasterBytes);
     EXPECT_NE(RunTool({"pamfile", "-"}, bytes).out.find(c.pamfile), std::string::npos);
@@ -129,7 +132,7 @@ TEST(PortablePixelmapWrite, PlainKindsBreakAfterEverySixthPixel) {
 
 TEST(PortablePixelmapRead, RoundTripsEveryKindAtOddWidths) {
   for (int kind = 1; kind <= 6; ++kind) {
-    for (int width : {1, 7, 9, 17}) {
+    for (int width : {1, 7, 9, 17, 37}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << " width " << width);
       TPortablePixelmap picture;
       PaintSample(picture.Bitmap(), width, 3);
