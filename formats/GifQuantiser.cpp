@@ -16,6 +16,19 @@ constexpr uint32_t kExactSlots = 1024;
 constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
 
 uint32_t KeyOf(const uint8_t* pixel) { return pixel[0] | (pixel[1] << 8) | (pixel[2] << 16); }
+
+// Calls use(x, colour) for count pixels from the left. Every pixel but the last is read with
+// one four-byte load, so the byte after the run is never touched.
+template <typename Use>
+void ForEachColour(const uint8_t* pixels, int count, Use use) {
+  int x = 0;
+  for (; x + 1 < count; ++x, pixels += 3) {
+    uint32_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    use(x, word & kWhite);
+  }
+  if (x < count) use(x, KeyOf(pixels));
+}
 uint32_t ExactSlot(uint32_t colour) { return (colour * 2654435761u) >> 22; }
 
 void SetEntry(TGifPalette& palette, int entry, uint32_t colour) {
@@ -32,15 +45,13 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   uint32_t* const distinct = distinct_.get();
   size_t count = 0;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* pixel = bitmap.ScanLine(y);
-    for (int x = 0; x < width; ++x, pixel += 3) {
-      const uint32_t key = KeyOf(pixel);
+    ForEachColour(bitmap.ScanLine(y), width, [&](int, uint32_t key) {
       uint64_t& word = present[key >> 6];
       const uint64_t bit = uint64_t{1} << (key & 63);
       distinct[count] = key;
       count += (word & bit) == 0;
       word |= bit;
-    }
+    });
   }
   distinctCount_ = count;
   present_[kWhite >> 6] &= ~(uint64_t{1} << (kWhite & 63));
@@ -54,12 +65,16 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
 bool TGifQuantiser::TooManyCells(int step) const {
   using TLevelBits = std::array<uint64_t, 4>;
   const uint32_t levels = 255 / step + 1;
+  std::array<uint32_t, 256> levelOf;
   std::vector<TLevelBits> blueLevels(levels, TLevelBits{});
-  for (int b = 0; b < 256; ++b) blueLevels[b / step][b >> 6] |= uint64_t{1} << (b & 63);
+  for (int c = 0; c < 256; ++c) {
+    levelOf[c] = static_cast<uint32_t>(c / step);
+    blueLevels[levelOf[c]][c >> 6] |= uint64_t{1} << (c & 63);
+  }
   // The blue values present in each pair of red and green levels.
   std::vector<TLevelBits> blues(static_cast<size_t>(levels) * levels, TLevelBits{});
   for (const uint16_t pair : redGreenPairs_) {
-    TLevelBits& into = blues[(pair >> 8) / step * levels + (pair & 0xFF) / step];
+    TLevelBits& into = blues[levelOf[pair >> 8] * levels + levelOf[pair & 0xFF]];
     const uint64_t* words = &present_[static_cast<size_t>(pair) << 2];
     for (int w = 0; w < 4; ++w) into[w] |= words[w];
   }
@@ -149,22 +164,19 @@ uint8_t TGifQuantiser::ExactIndexOf(uint32_t colour) const {
 
 void TGifQuantiser::MapPixels(const uint8_t* pixels, int count, uint8_t* indices) const {
   if (step_ >= 2) {
-    for (int x = 0; x < count; ++x, pixels += 3) {
-      const uint32_t colour = KeyOf(pixels);
-      indices[x] = colour == kWhite ? 0 : cellEntries_[CellOf(colour)];
-    }
+    ForEachColour(pixels, count,
+                  [&](int x, uint32_t colour) { indices[x] = colour == kWhite ? 0 : cellEntries_[CellOf(colour)]; });
     return;
   }
   uint32_t previous = kFreeSlot;
   uint8_t index = 0;
-  for (int x = 0; x < count; ++x, pixels += 3) {
-    const uint32_t colour = KeyOf(pixels);
+  ForEachColour(pixels, count, [&](int x, uint32_t colour) {
     if (colour != previous) {
       previous = colour;
       index = ExactIndexOf(colour);
     }
     indices[x] = index;
-  }
+  });
 }
 
 bool BuildGifPalette(TBitmap* bitmap, TGifPalette& palette, std::string& error) {
