@@ -2,6 +2,8 @@
 // netpbm, giflib and ImageMagick read by us, and crafted files for the decoder's edge cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -210,43 +212,136 @@ TEST(GifWriter, ManyStringsGiveClearCodesAndFullSubBlocks) {
   EXPECT_EQ(gif.back(), '\x3B');
 }
 
-TEST(GifWriter, QuantisesAPictureOfManyColoursAsAPassOverEveryPixelWould) {
-  // The reference: the passes over every pixel with the palette searched entry by entry.
-  auto reference = [](const TBitmap& bitmap, std::array<uint8_t, 768>& table, int& step) {
-    std::array<std::array<uint8_t, 3>, 256> entries{};
-    entries[0] = {255, 255, 255};
-    for (step = 1;; ++step) {
-      int count = 1;
-      bool complete = true;
-      for (int y = 0; y < bitmap.Height() && complete; ++y) {
-        for (int x = 0; x < bitmap.Width() && complete; ++x) {
-          std::array<uint8_t, 3> p;
-          std::memcpy(p.data(), bitmap.ScanLine(y) + 3 * x, 3);
-          if (step >= 2 && p != std::array<uint8_t, 3>{255, 255, 255})
-            for (auto& c : p) c = static_cast<uint8_t>(c / step * step);
-          int i = 0;
-          while (i < count && entries[i] != p) ++i;
-          if (i < count) continue;
-          if (count == 255)
-            complete = false;
-          else
-            entries[count++] = p;
-        }
+namespace {
+// The palette as the plain passes over every pixel build it, entries in pixel byte order
+// (blue, green, red), each colour searched entry by entry.
+struct ReferencePalette {
+  std::array<std::array<uint8_t, 3>, 256> entries{};
+  int count = 1;
+  int step = 1;
+};
+
+std::array<uint8_t, 3> QuantisedPixel(const TBitmap& bitmap, int x, int y, int step) {
+  std::array<uint8_t, 3> p;
+  std::memcpy(p.data(), bitmap.ScanLine(y) + 3 * x, 3);
+  if (step >= 2 && p != std::array<uint8_t, 3>{255, 255, 255})
+    for (auto& c : p) c = static_cast<uint8_t>(c / step * step);
+  return p;
+}
+
+ReferencePalette PaletteByEveryPixel(const TBitmap& bitmap) {
+  ReferencePalette palette;
+  palette.entries[0] = {255, 255, 255};
+  for (palette.step = 1;; ++palette.step) {
+    palette.count = 1;
+    bool complete = true;
+    for (int y = 0; y < bitmap.Height() && complete; ++y) {
+      for (int x = 0; x < bitmap.Width() && complete; ++x) {
+        const std::array<uint8_t, 3> p = QuantisedPixel(bitmap, x, y, palette.step);
+        int i = 0;
+        while (i < palette.count && palette.entries[i] != p) ++i;
+        if (i < palette.count) continue;
+        if (palette.count == 255)
+          complete = false;
+        else
+          palette.entries[palette.count++] = p;
       }
-      if (complete) break;
     }
-    for (int i = 0; i < 256; ++i)
-      for (int c = 0; c < 3; ++c) table[3 * i + c] = entries[i][2 - c];
+    if (complete) return palette;
+  }
+}
+
+std::string ColourTableOf(const ReferencePalette& palette) {
+  std::string table;
+  for (const auto& entry : palette.entries) table += {char(entry[2]), char(entry[1]), char(entry[0])};
+  return table;
+}
+
+// The image data as the encoder's steps describe it: each code written on its own through
+// the string table alone, the bytes collected one at a time into sub-blocks.
+std::string LzwByTheSteps(const std::vector<uint8_t>& indices) {
+  std::string data = "\x08", block;
+  uint32_t pending = 0;
+  int bits = 0, width = 9, largest = 511, next = 258;
+  auto collect = [&](uint8_t byte) {
+    block.push_back(static_cast<char>(byte));
+    if (block.size() < 255) return;
+    data += '\xFF' + block;
+    block.clear();
   };
+  auto write = [&](int code) {
+    pending |= static_cast<uint32_t>(code) << bits;
+    for (bits += width; bits >= 8; bits -= 8, pending >>= 8) collect(static_cast<uint8_t>(pending));
+    if (code == 256) {
+      width = 9;
+      largest = 511;
+    } else if (next > largest) {
+      ++width;
+      largest = width == 12 ? 4096 : (1 << width) - 1;
+    }
+  };
+  thashtable table;
+  write(256);
+  int prefix = indices[0];
+  for (size_t i = 1; i < indices.size(); ++i) {
+    const uint32_t key = static_cast<uint32_t>(prefix) << 8 | indices[i];
+    const int code = table.Lookup(key);
+    if (code >= 0) {
+      prefix = code;
+      continue;
+    }
+    write(prefix);
+    if (next >= 4095) {
+      write(256);
+      table.Clear();
+      next = 258;
+    } else {
+      table.Insert(key, next++);
+    }
+    prefix = indices[i];
+  }
+  write(prefix);
+  write(257);
+  if (bits > 0) collect(static_cast<uint8_t>(pending));
+  if (!block.empty()) data += static_cast<char>(block.size()) + block;
+  return data + '\0';
+}
+
+// The whole file of a plain bitmap, every pixel's index found by searching the palette.
+std::string GifByTheSteps(const TBitmap& bitmap) {
+  const ReferencePalette palette = PaletteByEveryPixel(bitmap);
+  std::vector<uint8_t> indices;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const std::array<uint8_t, 3> p = QuantisedPixel(bitmap, x, y, palette.step);
+      int i = 0;
+      while (i < palette.count && palette.entries[i] != p) ++i;
+      indices.push_back(static_cast<uint8_t>(i < palette.count ? i : 0));
+    }
+  }
+  const std::string w{char(bitmap.Width() & 0xFF), char(bitmap.Width() >> 8)};
+  const std::string h{char(bitmap.Height() & 0xFF), char(bitmap.Height() >> 8)};
+  return "GIF89a" + w + h + std::string("\xB7\0\0", 3) + ColourTableOf(palette) +
+         std::string("\x21\xF9\x04\0\0\0\0\0\x2C\0\0\0\0", 13) + w + h + '\0' + LzwByTheSteps(indices) + '\x3B';
+}
+
+TColor GrainyShading(int x, int y) {
+  const int grain =
+      static_cast<int>((static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u) >> 29) - 4;
+  auto channel = [&](int v) { return std::clamp(v + grain, 0, 255); };
+  return RGB(channel(x * 255 / 150), channel(y * 255 / 90), channel((x + y) * 255 / 240));
+}
+}  // namespace
+
+TEST(GifWriter, QuantisesAPictureOfManyColoursAsAPassOverEveryPixelWould) {
   for (const Paint& paint : {Paint(NoisyPhoto), Paint([](int x, int y) { return RGB(x, y, 0); }),
                              Paint([](int x, int y) { return x == 3 && y == 4 ? clWhite : RGB(x % 255, 9, 9); })}) {
     TBitmap bitmap;
     PaintBitmap(bitmap, 256, 40, paint);
-    std::array<uint8_t, 768> table;
-    int step = 0;
-    reference(bitmap, table, step);
+    const ReferencePalette reference = PaletteByEveryPixel(bitmap);
+    const int step = reference.step;
     const std::string gif = WriteGif(bitmap);
-    EXPECT_EQ(gif.substr(13, 768), std::string(reinterpret_cast<const char*>(table.data()), 768)) << step;
+    EXPECT_EQ(gif.substr(13, 768), ColourTableOf(reference)) << step;
     const RgbPicture expected = PictureOf(256, 40, [&](int x, int y) {
       const TColor c = paint(x, y);
       if (c == clWhite || step == 1) return c;
@@ -254,6 +349,36 @@ TEST(GifWriter, QuantisesAPictureOfManyColoursAsAPassOverEveryPixelWould) {
     });
     TempFolder folder;
     EXPECT_EQ(ThroughGiftopnm(folder, gif), expected) << step;
+  }
+}
+
+TEST(GifWriter, EveryByteIsWhatThePlainStepsGive) {
+  std::mt19937 random(11);
+  std::vector<TColor> colours(200);
+  for (auto& c : colours) c = RGB(random() % 255, random() % 256, random() % 256);
+  std::vector<int> pick(300 * 200);
+  for (int& p : pick) p = static_cast<int>(random() % colours.size());
+  struct Case {
+    const char* name;
+    int width, height;
+    Paint paint;
+  };
+  const Case cases[] = {
+      {"noise of 200 colours, many clear codes", 300, 200, [&](int x, int y) { return colours[pick[y * 300 + x]]; }},
+      {"grainy shading, quantised", 150, 90, GrainyShading},
+      {"few colours with white", 37, 23, [](int x, int y) { return (x * y) % 7 ? FewColours(x, y) : clWhite; }},
+      {"a long flat run", 400, 300, [](int, int) { return RGB(5, 6, 7); }},
+      {"three pixels", 3, 1, [](int x, int) { return RGB(x, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap bitmap;
+    PaintBitmap(bitmap, c.width, c.height, c.paint);
+    const std::string expected = GifByTheSteps(bitmap);
+    const std::string gif = WriteGif(bitmap);
+    ASSERT_EQ(gif.size(), expected.size());
+    EXPECT_TRUE(gif == expected) << "first difference at "
+                                 << std::mismatch(gif.begin(), gif.end(), expected.begin()).first - gif.begin();
   }
 }
 
