@@ -182,7 +182,7 @@ void TTextBrush::SetStepY(int step) {
 void TTextBrush::SetAutoRender(bool autoRender) {
   if (autoRender == autoRender_) return;
   autoRender_ = autoRender;
-  if (autoRender_ && dirty_) Render();
+  Changed();
 }
 
 void TTextBrush::SetHorizontal(bool horizontal) {

@@ -109,7 +109,7 @@ class TTextBrush : public TObject {
   void SetDepth(int depth);
   void SetStepX(int step);
   void SetStepY(int step);
-  // Switching it on renders when the brush is dirty.
+  // Switching it on outside a locked group fires OnChange and renders when the brush is dirty.
   void SetAutoRender(bool autoRender);
   void SetHorizontal(bool horizontal);
   void SetInvert(bool invert);

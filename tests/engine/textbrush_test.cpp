@@ -454,11 +454,27 @@ TEST(TextBrushModel, AutoRenderFiresOnChangeThenRenders) {
   EXPECT_EQ(brush.Depth(), 10);
   EXPECT_EQ(log.front(), "change");
 
+  log.clear();
   brush.SetAutoRender(false);
   brush.SetDepth(6);
+  EXPECT_TRUE(log.empty());
   EXPECT_TRUE(brush.Dirty());
   brush.SetAutoRender(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"change", "Working...", "Ready", "Ready"}));
   EXPECT_FALSE(brush.Dirty());
+
+  // Switching it on goes through the change rule: OnChange even when clean, nothing while locked.
+  log.clear();
+  brush.SetAutoRender(false);
+  brush.SetAutoRender(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"change"}));
+  log.clear();
+  brush.SetAutoRender(false);
+  brush.SetDepth(7);
+  brush.SetUpdateLock(true);
+  brush.SetAutoRender(true);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(brush.Dirty());
 }
 
 TEST(TextBrushModel, ResetRestoresTheDefaultsButKeepsTextAndInversion) {
