@@ -3,10 +3,12 @@
 
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
+#include "platform/Cursors.h"
 #include "platform/PictureRegistry.h"
 #include "support/Language.h"
 
 void TTextBrushViewer::LoadFromStream(TStream& stream) {
+  const TBusyCursor hourGlass;
   try {
     TTextBrush brush;
     brush.SetAutoRender(false);

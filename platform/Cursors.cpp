@@ -1,5 +1,8 @@
-// The Qt shape of each cursor.
+// The Qt shape of each cursor, and the program-wide hourglass.
 #include "platform/Cursors.h"
+
+#include <QCursor>
+#include <QGuiApplication>
 
 Qt::CursorShape ToQtCursor(TCursor cursor) {
   switch (cursor) {
@@ -17,4 +20,14 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
       break;
   }
   return Qt::ArrowCursor;
+}
+
+TBusyCursor::TBusyCursor() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QGuiApplication::setOverrideCursor(QCursor(ToQtCursor(TCursor::crHourGlass)));
+  shown_ = true;
+}
+
+TBusyCursor::~TBusyCursor() {
+  if (shown_) QGuiApplication::restoreOverrideCursor();
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include "common/Oracle.h"
 #include "engine/FontHandler.h"
 #include "engine/NumberCodec.h"
@@ -379,6 +382,38 @@ TEST(TextBrushViewer, PreviewsAbcInTheFilesBrush) {
   viewer.LoadFromStream(stream);
   EXPECT_EQ(viewer.Width(), expected->Bitmap().Width() + 30);
   EXPECT_EQ(viewer.Canvas().Pixel(0, viewer.Height() - 1), clWhite);  // black of the brush leaves the bitmap's own
+}
+
+// A stream that notes the cursor shown while it is read, and can fail every read.
+class CursorNotingStream : public TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  int64_t Read(void* buffer, int64_t count) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    shapeWhileRead = cursor ? cursor->shape() : Qt::ArrowCursor;
+    if (fail) throw EStreamError("unreadable");
+    return TMemoryStream::Read(buffer, count);
+  }
+  Qt::CursorShape shapeWhileRead = Qt::BlankCursor;
+  bool fail = false;
+};
+
+TEST(TextBrushViewer, ShowsTheHourglassWhileLoadingAndRestoresTheCursorBefore) {
+  std::string record;
+  ASSERT_TRUE(std::unique_ptr<TTextBrush>(NewBrush())->SaveToBuffer(record));
+  QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail);
+    CursorNotingStream stream(record);
+    stream.fail = fail;
+    TTextBrushViewer viewer;
+    viewer.LoadFromStream(stream);
+    EXPECT_EQ(stream.shapeWhileRead, Qt::WaitCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  }
+  QGuiApplication::restoreOverrideCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(TextBrushViewer, IsThePictureClassOfTbhFiles) {
