@@ -69,6 +69,13 @@ double LocalSeconds(std::tm local) { return static_cast<double>(timegm(&local));
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
 
+// Whether the name ends in "." + kTempFilePattern, in any case (a web address's "?" query, which
+// GetFileExtension drops, is part of a file's name here).
+bool HasTempFileExtension(const std::string& name) {
+  std::string before, extension;
+  return SplitAtLast(name, '.', 0, 0, before, extension) && UpperCaseAscii(extension) == kTempFilePattern;
+}
+
 const char* WriteFailureText(TSafeWriteFailure failure) {
   return failure == TSafeWriteFailure::kWrite ? "Out of disk space" : "File in use";
 }
@@ -290,7 +297,7 @@ void TZFile::PurgeTempFiles() const {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (UpperCaseAscii(GetFileExtension(name, false)) == kTempFilePattern) names.push_back(name);
+    if (HasTempFileExtension(name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   int deleted = 0;
@@ -317,8 +324,10 @@ TZFile* ZFile() {
 void CleanUpAtEndOfRun() {
   if (TZFile* zfile = ZFile()) zfile->PurgeTempFiles();
   TPaths* paths = Paths();
-  if (!paths) return;
   const std::string temp = DataPath(kTempFolder);
+  // Without a data folder the names below would be taken in the current folder: files of
+  // the user's that only share those names.
+  if (!paths || temp.empty()) return;
   const std::string help = DataPath(kHelpFolder) + kProductName;
   paths->DeleteFile(temp + kPrinterBitmapName);
   paths->DeleteFile(help + ".txt");

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -300,13 +301,15 @@ TEST_F(PathsTest, PurgeDeletesAtMostFourStaleTempFiles) {
   }
   WriteWholeFile(folder + "fresh.ZMP", "x");
   SetWriteTime(folder + "fresh.ZMP", now - 120);
-  WriteWholeFile(folder + "other.bmp", "x");
-  SetWriteTime(folder + "other.bmp", now - 6000);
+  for (const char* other : {"other.bmp", "query.ZMP?x"}) {
+    WriteWholeFile(folder + other, "x");
+    SetWriteTime(folder + other, now - 6000);
+  }
 
   ZFile()->PurgeTempFiles();
-  EXPECT_EQ(Sorted(folder), "fresh.ZMP other.bmp stale4.ZMP stale5.ZMP ");
+  EXPECT_EQ(Sorted(folder), "fresh.ZMP other.bmp query.ZMP?x stale4.ZMP stale5.ZMP ");
   ZFile()->PurgeTempFiles();
-  EXPECT_EQ(Sorted(folder), "fresh.ZMP other.bmp ");
+  EXPECT_EQ(Sorted(folder), "fresh.ZMP other.bmp query.ZMP?x ");
 }
 
 TEST_F(PathsTest, EndOfRunDeletesTheTemporaryFilesAndHelpPages) {
@@ -320,6 +323,32 @@ TEST_F(PathsTest, EndOfRunDeletesTheTemporaryFilesAndHelpPages) {
   EXPECT_EQ(Sorted(tempFolder), "");
   EXPECT_EQ(Sorted(help), "other.html ");
   EXPECT_TRUE(FileFound(settings));
+}
+
+// Becomes a user without a home and without an entry in the user database, so that no data
+// folder can be found; the saved user id lets the process become root again.
+bool BecomeHomelessUser() {
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  return setresuid(4242421, 4242421, 0) == 0 && MakerFolderPath("", false).empty();
+}
+
+TEST_F(PathsTest, WithoutADataFolderTheEndOfRunDeletesNothingInTheCurrentFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become a user without a home";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* names[] = {kPrinterBitmapName, kTestMidiName, "Glintscribe.txt", "Glintscribe.html"};
+  for (const char* name : names) WriteWholeFile(temp.File(name), "the user's own");
+  chmod(temp.Path().c_str(), 0777);
+  EXPECT_EXIT(
+      {
+        if (chdir(temp.Path().c_str()) != 0 || !BecomeHomelessUser()) _exit(2);
+        CleanUpAtEndOfRun();
+        int kept = 0;
+        for (const char* name : names) kept += FileFound(name) ? 1 : 0;
+        if (setresuid(0, 0, 0) == 0) fs::remove_all(temp.Path());
+        _exit(kept == 4 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PathsTest, SnippetsRoundTripAndMissingOnesAreEmpty) {
