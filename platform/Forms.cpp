@@ -98,6 +98,8 @@ int TController::NextTag(QWidget* form) const {
 QLineEdit* TController::CreateEdit(QWidget* form, const std::string& hint, TControlEvent onChange,
                                    TControlEvent onEnter, TControlEvent onExit) const {
   QLineEdit* box = nullptr;
+  // Without a form the box would stand alone as a window of its own.
+  if (!form) return nullptr;
   try {
     box = new QLineEdit(form);
     box->clear();

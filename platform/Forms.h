@@ -33,7 +33,7 @@ class TController : public TObject {
   int NextTag(QWidget* form) const;
   // A text box on form, empty, tagged with its own index among the form's controls, with the
   // hint (shown when not empty) and the given handlers (empty for none), visible. nullptr when
-  // it cannot be made.
+  // it cannot be made or there is no form.
   QLineEdit* CreateEdit(QWidget* form, const std::string& hint, TControlEvent onChange, TControlEvent onEnter,
                         TControlEvent onExit) const;
 };

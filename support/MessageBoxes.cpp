@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "support/Language.h"
+#include "support/Paths.h"
 
 void ShowError(const std::string& message) {
   try {
@@ -37,6 +38,7 @@ bool AskWarning(const std::string& text) {
 
 void OutOfMemoryHalt() {
   ShowError("Out of memory");
+  CleanUpAtEndOfRun();
   std::exit(0);
 }
 

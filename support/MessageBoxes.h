@@ -14,7 +14,7 @@ void ShowError(const std::string& message);
 // Warning icon, Yes and No, no owner window; the caption "Warning" is translated, the text is
 // shown as the caller gives it (already translated). True only when the user answered Yes.
 bool AskWarning(const std::string& text);
-// ShowError("Out of memory"), then ends the program with exit code 0 (exit handlers still run).
+// ShowError("Out of memory"), the end-of-run clean-up, then the end of the program with exit code 0.
 [[noreturn]] void OutOfMemoryHalt();
 
 // The colour dialog opened on colour; on confirmation colour takes the choice and the result

@@ -1,15 +1,20 @@
 // The error and warning boxes, the colour question and the form helpers, answered by the
 // scripted dialogs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 
+#include "common/Oracle.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "support/MessageBoxes.h"
+#include "support/Paths.h"
 
 namespace {
 TEST(MessageBoxes, ErrorBoxTranslatesCaptionAndTextAndHasOnlyOk) {
@@ -69,15 +74,38 @@ TEST(MessageBoxes, PickColorTakesTheChoiceOrLeavesTheColour) {
   EXPECT_EQ(dialogs.ColorRequests[0], RGB(1, 2, 3));
 }
 
-TEST(MessageBoxesDeathTest, OutOfMemoryHaltShowsTheBoxAndEndsWithCodeZero) {
+// Destroyed as the halted program ends: removes the data folder and ends with code 1 unless
+// the halt showed the box and the end-of-run clean-up deleted the leftover file.
+class TBoxThenCleanUpCheck : public TScriptedDialogs {
+ public:
+  TBoxThenCleanUpCheck(std::string folder, std::string leftover)
+      : folder_(std::move(folder)), leftover_(std::move(leftover)) {}
+  ~TBoxThenCleanUpCheck() override {
+    const bool cleanedUp = !std::filesystem::exists(leftover_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    if (Boxes.size() != 1 || Boxes[0].Text != "Out of memory" || !cleanedUp) _exit(1);
+  }
+
+ private:
+  std::string folder_;
+  std::string leftover_;
+};
+
+TEST(MessageBoxesDeathTest, OutOfMemoryHaltShowsTheBoxCleansUpAndEndsWithCodeZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempFolder data;
+  setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  const std::string leftover = DataPath(kTempFolder) + kPrinterBitmapName;
+  WriteWholeFile(leftover, "printed");
   EXPECT_EXIT(
       {
-        TScriptedDialogs dialogs;
+        static TBoxThenCleanUpCheck dialogs(data.Path(), leftover);
         SetDialogs(&dialogs);
         OutOfMemoryHalt();
       },
       testing::ExitedWithCode(0), "");
+  unsetenv("XDG_DATA_HOME");
 }
 
 TEST(FormHelpers, CentredPositionDividesTowardZero) {
@@ -115,6 +143,8 @@ TEST(FormHelpers, TextBoxIsTaggedWithItsIndexAndWired) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(changedSender, box);
   EXPECT_EQ(Controller()->NextTag(nullptr), 0);
+  EXPECT_EQ(Controller()->CreateEdit(nullptr, "text", nullptr, nullptr, nullptr), nullptr)
+      << "a box without a form would be a window of its own";
   EXPECT_EQ(GetController(), Controller());
 }
 
