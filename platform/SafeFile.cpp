@@ -44,7 +44,7 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, 
     const auto size = static_cast<int64_t>(bytes.size());
     if (!stream.Reserve(size) || stream.Write(bytes.data(), size) != size) return false;
     return stream.Commit(failure);
-  } catch (const EStreamError&) {
+  } catch (const std::exception&) {
     return false;
   }
 }
