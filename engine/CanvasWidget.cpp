@@ -94,6 +94,8 @@ class TGripWidget : public QWidget {
 class TQtSplitGrip : public TSplitGrip {
  public:
   explicit TQtSplitGrip(QWidget* parent) : widget_(new TGripWidget(parent)) {
+    // The grip keeps a colour of its own rather than taking the canvas colour of its parent.
+    SetBackground(widget_, clBtnFace);
     widget_->resize(7, 7);
     widget_->raise();
     widget_->show();

@@ -1,20 +1,28 @@
 // The canvas's windows on the offscreen platform, driven by real mouse events: a click on the
-// surface stamps the TextBrush bitmap, and dragging the corner grip resizes the picture.
+// surface stamps the TextBrush bitmap, a drag shows it floating over the picture inside the
+// bars, and dragging the corner grip resizes the picture.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QWidget>
 
 #include "engine/CanvasWidget.h"
 #include "platform/Canvas.h"
+#include "platform/SystemColors.h"
 
 namespace {
 void SendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
   const QPointF position(local);
   QMouseEvent event(type, position, target->mapToGlobal(position), button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &event);
+}
+
+TColor PixelOf(const QImage& image, int x, int y) {
+  const QRgb pixel = image.pixel(x, y);
+  return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 QWidget* GripAt(QWidget* frame, QPoint corner) {
@@ -52,6 +60,44 @@ TEST_F(CanvasWidgetTest, ClickOnTheSurfaceStampsTheBitmapCentredOnThePoint) {
   EXPECT_EQ(canvas->Picture().Canvas().Pixel(left + 4, 38), clWhite);
   EXPECT_EQ(canvas->Modified, 1);
   EXPECT_EQ(surface->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(CanvasWidgetTest, DragShowsTheFloatingTextOverThePictureInsideTheBars) {
+  constexpr TColor kPicture = RGB(30, 60, 200);
+  constexpr TColor kInk = RGB(250, 120, 0);
+  constexpr TColor kCanvas = RGB(170, 170, 170);
+  canvas->SetColor(kCanvas);
+  std::string error;
+  ASSERT_TRUE(canvas->NewPicture(200, 150, error));
+  canvas->SetBackgroundColor(kPicture);
+  TBitmap& bitmap = canvas->TextBrush().Bitmap();
+  bitmap.SetSize(8, 6);
+  bitmap.Canvas().Brush.Color = kInk;
+  bitmap.Canvas().FillRect(Rect(0, 0, 8, 6));
+  bitmap.Canvas().SetPixel(2, 2, clBlack);
+  SendMouse(surface, QEvent::MouseButtonPress, QPoint(60, 40), Qt::LeftButton, Qt::LeftButton);
+  SendMouse(surface, QEvent::MouseMove, QPoint(100, 70), Qt::NoButton, Qt::LeftButton);
+  const QImage shown = CanvasScrollBox(*canvas)->viewport()->grab().toImage();
+  const int left = 100 - (8 - canvas->TextBrush().Margin()) / 2;
+  const int top = 70 - 3;
+  EXPECT_EQ(PixelOf(shown, left, top), kInk);
+  EXPECT_EQ(PixelOf(shown, left + 7, top + 5), kInk);
+  EXPECT_EQ(PixelOf(shown, left + 2, top + 2), kPicture);  // the black key
+  EXPECT_EQ(PixelOf(shown, 60, 40), kPicture);             // nothing left where the drag began
+  EXPECT_EQ(PixelOf(shown, 199, 149), kPicture);
+  // Each bar shows a black and a white frame around the grip's own colour, not the canvas
+  // colour: an outer corner of the bottom bar, the right bar and the corner grip, and the
+  // step inward from it.
+  const TColor gripFace = ColorToRGB(clBtnFace);
+  const struct { int x, y, dx, dy; } bars[] = {{100, 150, 0, 1}, {200, 75, 1, 0}, {200, 150, 1, 1}};
+  for (const auto& [x, y, dx, dy] : bars) {
+    EXPECT_EQ(PixelOf(shown, x, y), clBlack) << x << "," << y;
+    EXPECT_EQ(PixelOf(shown, x + dx, y + dy), clWhite) << x << "," << y;
+    EXPECT_EQ(PixelOf(shown, x + 5 * dx, y + 5 * dy), gripFace) << x << "," << y;
+  }
+  EXPECT_EQ(PixelOf(shown, 400, 300), kCanvas);
+  SendMouse(surface, QEvent::MouseButtonRelease, QPoint(100, 70), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(canvas->Picture().Canvas().Pixel(left, top), kInk);
 }
 
 TEST_F(CanvasWidgetTest, DraggingTheCornerGripResizesThePicture) {
