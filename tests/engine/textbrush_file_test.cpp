@@ -295,6 +295,18 @@ TEST(TextBrushRecord, StreamLoadTakesExactly387Bytes) {
   EXPECT_EQ(brush->Status(), 7);
 }
 
+TEST(TextBrushRecord, StreamSaveThatWritesFewerBytesFails) {
+  struct ShortStream : TMemoryStream {
+    int64_t Write(const void* buffer, int64_t count) override {
+      return TMemoryStream::Write(buffer, std::min<int64_t>(count, 386));
+    }
+  } stream;
+  std::unique_ptr<TTextBrush> brush(NewBrush());
+  EXPECT_FALSE(brush->SaveToStream(stream));
+  EXPECT_EQ(brush->Status(), 1);
+  EXPECT_EQ(brush->StatusText(), "Out of memory");
+}
+
 TEST(TextBrushRecord, NameComesFromTheLastPathComponent) {
   TempFolder folder;
   mkdir(folder.File("dir.two").c_str(), 0700);
