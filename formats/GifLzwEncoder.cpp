@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "formats/HashTable.h"
 
@@ -32,6 +33,27 @@ class TRecentChildren {
 
  private:
   std::array<uint32_t, 4096> entries_;
+};
+
+// The code of every string of two indices (first index shl 8 or second), in front of the
+// string table for the lookups that start each string. Clearing resets only what was noted.
+class TPairCodes {
+ public:
+  TPairCodes() { codes_.fill(kNone); }
+  int Find(uint32_t pair) const { return codes_[pair] == kNone ? -1 : codes_[pair]; }
+  void Note(uint32_t pair, int code) {
+    codes_[pair] = static_cast<uint16_t>(code);
+    noted_.push_back(static_cast<uint16_t>(pair));
+  }
+  void Clear() {
+    for (const uint16_t pair : noted_) codes_[pair] = kNone;
+    noted_.clear();
+  }
+
+ private:
+  static constexpr uint16_t kNone = 0xFFFF;
+  std::array<uint16_t, 65536> codes_;
+  std::vector<uint16_t> noted_;
 };
 
 // The codes of the index string, least significant bit first, the last byte padded with
@@ -67,16 +89,18 @@ size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
 
   auto table = std::make_unique<thashtable>();
   auto recent = std::make_unique<TRecentChildren>();
+  auto pairs = std::make_unique<TPairCodes>();
   write(kClearCode);
   uint32_t prefix = index[0];
   for (size_t i = 1; i < count; ++i) {
     const uint32_t c = index[i];
-    int code = recent->Find(prefix, c);
+    const uint32_t key = (prefix << 8) | c;
+    int code = prefix < 256 ? pairs->Find(key) : recent->Find(prefix, c);
     if (code >= 0) {
       prefix = static_cast<uint32_t>(code);
       continue;
     }
-    const uint32_t key = (prefix << 8) | c;
+    // A pair that the shortcut lacks is new, so for it this only finds the free slot.
     int slot = 0;
     code = table->Find(key, slot);
     if (code >= 0) {
@@ -89,8 +113,10 @@ size_t PackCodes(const uint8_t* index, size_t count, uint8_t* bytes) {
       write(kClearCode);
       table->Clear();
       recent->Clear();
+      pairs->Clear();
       nextCode = kFirstFreeCode;
     } else {
+      if (prefix < 256) pairs->Note(key, nextCode);
       recent->Note(prefix, c, nextCode);
       table->InsertAt(slot, key, nextCode++);
     }
