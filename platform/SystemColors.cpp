@@ -37,7 +37,7 @@ constexpr std::array<TColor, 25> kSystemColors = {
 TColor ColorToRGB(TColor colour) {
   if (colour >= 0) return colour;
   const uint32_t index = static_cast<uint32_t>(colour) & 0x00FFFFFFu;
-  if ((static_cast<uint32_t>(colour) & 0xFF000000u) != 0xFF000000u || index >= kSystemColors.size())
+  if ((static_cast<uint32_t>(colour) & 0xFF000000u) != 0x80000000u || index >= kSystemColors.size())
     throw std::out_of_range("unknown system colour");
   return kSystemColors[index];
 }

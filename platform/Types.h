@@ -19,8 +19,9 @@ constexpr int GetBValue(TColor c) { return static_cast<int>((static_cast<uint32_
 constexpr TColor clBlack = RGB(0, 0, 0);
 constexpr TColor clWhite = RGB(255, 255, 255);
 
-// System colours: resolved through ColorToRGB (SystemColors.h).
-constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
+// System colours: the top bit set, the index in the low bits; resolved through ColorToRGB
+// (SystemColors.h).
+constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 constexpr TColor clScrollBar = clSystemColor | 0;
 constexpr TColor clBackground = clSystemColor | 1;
 constexpr TColor clWindow = clSystemColor | 5;

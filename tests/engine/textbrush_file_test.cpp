@@ -38,7 +38,7 @@ std::string DefaultRecord() {
       std::string(kRecordNotice) + "\x05";
   record += Bytes({0, DEFAULT_CHARSET});  // no style
   record += Bytes({89, 198, 135, 203});   // 24 pt
-  record += Bytes({88, 154, 20, 105});    // the platform's window text colour
+  record += Bytes({14, 14, 14, 14});      // the window text colour, below the range: the lowest value
   record += "Arial";
   record.resize(kTextBrushRecordSize, '\0');
   return record;
@@ -122,8 +122,7 @@ TEST(NumberCodec, FourCharactersCoverTheirRangeAndClampBeyondIt) {
       {1073741824, Bytes({165, 141, 15, 103}), 1073741824},
       {INT32_MIN, Bytes({14, 14, 14, 14}), -1073741823},
       {INT32_MAX, Bytes({165, 141, 15, 103}), 1073741824},
-      {clWindowText, Bytes({88, 154, 20, 105}), clWindowText},
-      {static_cast<int>(0x80000008), Bytes({14, 14, 14, 14}), -1073741823},  // below the range
+      {clWindowText, Bytes({14, 14, 14, 14}), -1073741823},  // a system colour lies below the range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -286,7 +285,7 @@ TEST(TextBrushRecord, StreamLoadTakesExactly387Bytes) {
   EXPECT_EQ(brush->GetOptionBits(), 4);
   EXPECT_EQ(brush->Depth(), 10);
   EXPECT_EQ(brush->Font().Name(), "Arial");
-  EXPECT_EQ(brush->Font().Color(), clWindowText);
+  EXPECT_EQ(brush->Font().Color(), -1073741823);
   EXPECT_EQ(brush->FaceColor(), RGB(1, 2, 3));  // kept
   EXPECT_EQ(brush->DepthColor(), RGB(250, 251, 252));
 
