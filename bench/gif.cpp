@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "bench/BestTimes.h"
 #include "bench/CopyBaseline.h"
+#include "bench/RatioTable.h"
 #include "formats/GifReader.h"
 #include "formats/GifWriter.h"
 #include "platform/Bitmap.h"
@@ -94,26 +94,6 @@ void Read(benchmark::State& state, TBitmap& picture) {
 void ReadFewColours(benchmark::State& state) { Read(state, FewColourPicture()); }
 void ReadPhotoLike(benchmark::State& state) { Read(state, PhotoLikePicture()); }
 
-struct Target {
-  const char* name;
-  double limit;
-};
-const Target kTargets[] = {
-    {"WriteFewColours", 50}, {"WritePhotoLike", 80}, {"ReadFewColours", 15}, {"ReadPhotoLike", 15}};
-
-void PrintRatios(const std::map<std::string, double>& best) {
-  const auto baseline = best.find(kBaseline);
-  if (baseline == best.end()) return;
-  std::printf("\n%-28s %10s %8s %8s\n", "GIF pass (3000 x 2000)", "ms", "ratio", "target");
-  std::printf("%-28s %10.2f %8.2f %8s\n", kBaseline, baseline->second, 1.0, "");
-  for (const Target& target : kTargets) {
-    const auto found = best.find(target.name);
-    if (found == best.end()) continue;
-    const double ratio = found->second / baseline->second;
-    std::printf("%-28s %10.2f %8.2f %5s%3.0f%s\n", target.name, found->second, ratio, "<= ", target.limit,
-                ratio <= target.limit ? "  met" : "  MISSED");
-  }
-}
 }  // namespace
 
 BENCHMARK(CopyIntoNewBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,13 +103,15 @@ BENCHMARK(ReadFewColours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadPhotoLike)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  FewColourPicture();
-  PhotoLikePicture();
-  BestTimes reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios(reporter.Best());
-  return 0;
+  return RunWithBestTimes(
+      argc, argv,
+      [] {
+        FewColourPicture();
+        PhotoLikePicture();
+      },
+      [](const std::map<std::string, double>& best) {
+        PrintRatioTable(
+            "GIF pass (3000 x 2000)", best, kBaseline,
+            {{"WriteFewColours", 50}, {"WritePhotoLike", 80}, {"ReadFewColours", 15}, {"ReadPhotoLike", 15}});
+      });
 }
