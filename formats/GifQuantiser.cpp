@@ -44,9 +44,16 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   uint64_t* const present = present_.data();
   uint32_t* const distinct = distinct_.get();
   size_t count = 0;
+  // A pixel of the colour before it updates one of these full words instead, so that runs
+  // of one colour do not wait on the store to the same presence word at every pixel.
+  std::array<uint64_t, 8> runWords;
+  runWords.fill(~uint64_t{0});
+  uint32_t previous = kFreeSlot;
   for (int y = 0; y < height; ++y) {
-    ForEachColour(bitmap.ScanLine(y), width, [&](int, uint32_t key) {
-      uint64_t& word = present[key >> 6];
+    ForEachColour(bitmap.ScanLine(y), width, [&](int x, uint32_t key) {
+      const bool repeated = key == previous;
+      previous = key;
+      uint64_t& word = *(repeated ? &runWords[x & 7] : &present[key >> 6]);
       const uint64_t bit = uint64_t{1} << (key & 63);
       distinct[count] = key;
       count += (word & bit) == 0;
