@@ -66,39 +66,57 @@ std::vector<int> PlainSamples(const std::string& plain, bool hasMaxVal) {
   }
   return samples;
 }
+
+// Widths around the 16-pixel blocks of the row conversions: rows of rests alone, of whole
+// blocks alone and of both, with a bitmap row ending inside a byte.
+const int kBlockWidths[] = {1, 8, 15, 16, 17, 23, 31, 32, 33, 37, 47, 48, 49};
+
+// A sample picture with black bits scattered through every block.
+void PaintWithBlacks(TBitmap& bitmap, int width, int height) {
+  PaintSample(bitmap, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; x += 1 + (x + y) % 4) bitmap.ScanLine(y)[3 * x + 2] = 0;
+}
+
+// The samples a file of the kind holds for the pixels: red, green, blue for a pixmap, the
+// red byte for a graymap, 1 for a black (red 0) pixel of a bitmap.
+std::vector<int> SamplesOf(const std::vector<Rgb>& pixels, int kind) {
+  std::vector<int> samples;
+  for (const Rgb& p : pixels) {
+    if (kind % 3 == 0) samples.insert(samples.end(), {p.r, p.g, p.b});
+    if (kind % 3 == 2) samples.push_back(p.r);
+    if (kind % 3 == 1) samples.push_back(p.r == 0 ? 1 : 0);
+  }
+  return samples;
+}
 }  // namespace
 
 TEST(PortablePixelmapWrite, RawKindsMatchNetpbm) {
-  // 37 pixels a row: two whole blocks of 16 and a rest, and a bitmap row ending inside a byte.
-  TPortablePixelmap picture;
-  PaintSample(picture.Bitmap(), 37, 3);
-  for (int y = 0; y < 3; ++y)  // black bits scattered through every block
-    for (int x = 0; x < 37; x += 1 + (x + y) % 4) picture.Bitmap().ScanLine(y)[3 * x + 2] = 0;
-  const std::vector<Rgb> pixels = Pixels(picture.Bitmap());
-  struct Case {
-    int kind;
-    const char* pamfile;
-    size_t rasterBytes;
-  } cases[] = {
-      {6, "PPM raw, 37 by 3  maxval 255", 333}, {5, "PGM raw, 37 by 3  maxval 255", 111}, {4, "PBM raw, 37 by 3", 15}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    const std::string bytes = Save(picture, c.kind);
-    const std::string header = "P" + std::to_string(c.kind) + "\n37 3\n" + (c.kind == 4 ? "" : "255\n");
-    EXPECT_EQ(bytes.substr(0, header.size()), header);
-    EXPECT_EQ(bytes.size(), header.size() + c.rasterBytes);
-    EXPECT_NE(RunTool({"pamfile", "-"}, bytes).out.find(c.pamfile), std::string::npos);
+  for (int width : kBlockWidths) {
+    TPortablePixelmap picture;
+    PaintWithBlacks(picture.Bitmap(), width, 3);
+    const std::vector<Rgb> pixels = Pixels(picture.Bitmap());
+    struct Case {
+      int kind;
+      std::string pamfile;
+      size_t rasterBytes;
+    } cases[] = {{6, "PPM raw, " + std::to_string(width) + " by 3  maxval 255", 9u * width},
+                 {5, "PGM raw, " + std::to_string(width) + " by 3  maxval 255", 3u * width},
+                 {4, "PBM raw, " + std::to_string(width) + " by 3", 3u * ((width + 7) / 8)}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << " width " << width);
+      const std::string bytes = Save(picture, c.kind);
+      const std::string header =
+          "P" + std::to_string(c.kind) + "\n" + std::to_string(width) + " 3\n" + (c.kind == 4 ? "" : "255\n");
+      EXPECT_EQ(bytes.substr(0, header.size()), header);
+      EXPECT_EQ(bytes.size(), header.size() + c.rasterBytes);
+      EXPECT_NE(RunTool({"pamfile", "-"}, bytes).out.find(c.pamfile), std::string::npos);
 
-    const ToolResult plain = RunTool({"pnmtopnm", "-plain"}, bytes);
-    ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    const std::vector<int> samples = PlainSamples(plain.out, c.kind != 4);
-    std::vector<int> expected;
-    for (const Rgb& p : pixels) {
-      if (c.kind == 6) expected.insert(expected.end(), {p.r, p.g, p.b});
-      if (c.kind == 5) expected.push_back(p.r);  // the red byte is the grey value
-      if (c.kind == 4) expected.push_back(p.r == 0 ? 1 : 0);
+      const ToolResult plain = RunTool({"pnmtopnm", "-plain"}, bytes);
+      ASSERT_EQ(plain.exitCode, 0) << plain.err;
+      // The red byte is the grey value; a red byte of 0 is a black bit.
+      EXPECT_EQ(PlainSamples(plain.out, c.kind != 4), SamplesOf(pixels, c.kind));
     }
-    EXPECT_EQ(samples, expected);
   }
 }
 
@@ -186,6 +204,35 @@ TEST(PortablePixelmapRead, ReadsNetpbmPlainDeepAndShallowFiles) {
       const Rgb& o = original[i];
       const Rgb expected{through15(o.r), through15(o.g), through15(o.b)};
       EXPECT_EQ(got[i], expected) << "pixel " << i;
+    }
+  }
+}
+
+TEST(PortablePixelmapRead, ReadsNetpbmRawFilesAroundTheBlockSize) {
+  for (int width : kBlockWidths) {
+    TPortablePixelmap source;
+    PaintWithBlacks(source.Bitmap(), width, 3);
+    const std::vector<Rgb> pixels = Pixels(source.Bitmap());
+    for (int kind : {4, 5, 6}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " width " << width);
+      // Plain text of our own making, turned raw by netpbm.
+      const std::vector<int> samples = SamplesOf(pixels, kind);
+      std::string plain = "P" + std::to_string(kind - 3) + "\n" + std::to_string(width) + " 3\n";
+      if (kind != 4) plain += "255\n";
+      for (int sample : samples) plain += std::to_string(sample) + "\n";
+      const ToolResult raw = RunTool({"pnmtopnm"}, plain);
+      ASSERT_EQ(raw.exitCode, 0) << raw.err;
+      ASSERT_EQ(raw.out.substr(0, 2), "P" + std::to_string(kind));
+
+      TPortablePixelmap read;
+      ASSERT_EQ(LoadError(read, raw.out), "");
+      std::vector<Rgb> expected;
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        const Rgb& p = pixels[i];
+        const int bw = p.r == 0 ? 0 : 255;
+        expected.push_back(kind == 6 ? p : kind == 5 ? Rgb{p.r, p.r, p.r} : Rgb{bw, bw, bw});
+      }
+      EXPECT_EQ(Pixels(read.Bitmap()), expected);
     }
   }
 }
