@@ -149,6 +149,41 @@ TEST(ColorIconWrite, PixelsAndMaskAtEveryBitCount) {
   }
 }
 
+TEST(ColorIconWrite, AnEightBitPaletteTakesTheFirstColoursAndTheRestBecomeIndexZero) {
+  // 400 distinct colours, none black: pixel i is red i mod 256, green i div 256, blue 7.
+  TBitmap source(20, 20);
+  for (int i = 0; i < 400; ++i) {
+    uint8_t* p = source.ScanLine(i / 20) + 3 * (i % 20);
+    p[0] = 7, p[1] = static_cast<uint8_t>(i >> 8), p[2] = static_cast<uint8_t>(i);
+  }
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "transparent " << transparent);
+    TColorIcon icon;
+    TIconInfo info = icon.Info();
+    info.BitCount = 8;
+    icon.SetInfo(info);
+    icon.Assign(source);
+    icon.SetIconTransparent(transparent);
+    const std::string bytes = SavedBytes(icon);
+    ASSERT_EQ(bytes.size(), 62 + 1024 + 20 * 20 + 4 * 20u);
+    EXPECT_EQ(bytes[8], 0);  // no colour count for 8 bits
+    // Black first when transparent (the top-left colour is left out), then the colours in
+    // reading order up to 256 entries.
+    const auto entry = [&](int i) { return bytes.substr(62 + 4 * i, 4); };
+    EXPECT_EQ(entry(0), transparent ? std::string(4, '\0') : std::string("\7\0\0\0", 4));
+    for (int i = 1; i < 256; ++i)
+      ASSERT_EQ(entry(i), std::string({7, static_cast<char>(i >> 8), static_cast<char>(i), 0}));
+    // Rows bottom first; pixel 255 has its entry, pixel 256 and later colours take index 0.
+    const auto index = [&](int i) { return static_cast<uint8_t>(bytes[62 + 1024 + 20 * (19 - i / 20) + i % 20]); };
+    EXPECT_EQ(index(0), 0);
+    EXPECT_EQ(index(1), 1);
+    EXPECT_EQ(index(255), 255);
+    EXPECT_EQ(index(256), 0);
+    EXPECT_EQ(index(399), 0);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[62 + 1024 + 400 + 4 * 19]), transparent ? 0x80 : 0);  // top-left mask bit
+  }
+}
+
 TEST(ColorIconWrite, TransparencyTakesTheTopLeftColourOnceItIsSwitchedOn) {
   TBitmap source;
   PaintSample(source, 16, 16);
