@@ -12,3 +12,12 @@ inline void PaintNoise(TBitmap& picture, int width, int height) {
   const size_t bytes = static_cast<size_t>(picture.RowBytes()) * picture.Height();
   for (size_t i = 0; i < bytes; ++i) picture.Bits()[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
 }
+
+// One noise picture of the given size, painted on first use and kept for the whole run.
+template <int Width, int Height>
+TBitmap& SharedNoisePicture() {
+  static TBitmap picture;
+  static const bool painted = (PaintNoise(picture, Width, Height), true);
+  (void)painted;
+  return picture;
+}

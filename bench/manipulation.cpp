@@ -19,15 +19,7 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr char kBaseline[] = "CopyIntoNewBuffer";
 
-TBitmap& Picture() {
-  static TBitmap picture;
-  static const bool painted = [] {
-    PaintNoise(picture, kWidth, kHeight);
-    return true;
-  }();
-  (void)painted;
-  return picture;
-}
+TBitmap& Picture() { return SharedNoisePicture<kWidth, kHeight>(); }
 
 void CopyIntoNewBuffer(benchmark::State& state) { CopyPictureOnce(state, Picture()); }
 

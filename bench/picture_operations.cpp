@@ -26,15 +26,7 @@ constexpr int kShrunkWidth = kWidth * 3 / 4;
 constexpr int kShrunkHeight = kHeight * 3 / 4;
 constexpr char kBaseline[] = "CopyIntoNewBuffer";
 
-TBitmap& Picture() {
-  static TBitmap picture;
-  static const bool painted = [] {
-    PaintNoise(picture, kWidth, kHeight);
-    return true;
-  }();
-  (void)painted;
-  return picture;
-}
+TBitmap& Picture() { return SharedNoisePicture<kWidth, kHeight>(); }
 
 void CopyIntoNewBuffer(benchmark::State& state) { CopyPictureOnce(state, Picture()); }
 
