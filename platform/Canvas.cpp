@@ -34,7 +34,7 @@ TRect Clip(const TRect& r, int width, int height) {
 
 // Maps destination index i (0-based within a run of count) to the source index of a run
 // that starts at from and spans span, nearest neighbour. A negative span runs backwards from
-// from itself (the Windows convention: the source rectangle (L, B - 1, R, T - 1) flips).
+// from itself, so the source rectangle (L, B - 1, R, T - 1) flips.
 int SourceIndex(int i, int count, int from, int span) {
   if (span >= 0) return from + static_cast<int>(static_cast<int64_t>(i) * span / count);
   return from - static_cast<int>(static_cast<int64_t>(i) * -span / count);
