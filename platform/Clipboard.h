@@ -37,14 +37,5 @@ class TMemoryClipboard : public TClipboard {
   std::unique_ptr<TBitmap> picture_;
 };
 
-// Installs a clipboard for the lifetime of the object.
-class TScopedClipboard {
- public:
-  explicit TScopedClipboard(TClipboard& clipboard) { SetClipboard(&clipboard); }
-  ~TScopedClipboard() { SetClipboard(nullptr); }
-  TScopedClipboard(const TScopedClipboard&) = delete;
-  TScopedClipboard& operator=(const TScopedClipboard&) = delete;
-};
-
 // An image flattened onto white as a 24-bit bitmap (the rule for every pasted picture).
 void FlattenOntoWhite(const QImage& image, TBitmap& picture);

@@ -60,12 +60,3 @@ class TScriptedDialogs : public TDialogs {
   std::vector<TMessageRequest> Boxes;
   std::vector<TColor> ColorRequests;
 };
-
-// Installs a scripted dialog set for the lifetime of the object.
-class TScopedDialogs {
- public:
-  explicit TScopedDialogs(TDialogs& dialogs) { SetDialogs(&dialogs); }
-  ~TScopedDialogs() { SetDialogs(nullptr); }
-  TScopedDialogs(const TScopedDialogs&) = delete;
-  TScopedDialogs& operator=(const TScopedDialogs&) = delete;
-};

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/PpmPixels.h"
+#include "common/ScriptedDesktop.h"
 #include "engine/Glintscribe.h"
 #include "engine/TextEngine.h"
-#include "platform/Dialogs.h"
 
 namespace {
 constexpr int kMargin = 7;
@@ -380,17 +380,16 @@ TEST_F(CanvasTest, BarsSizeThePictureBetweenOneAndTheirLimit) {
 }
 
 TEST_F(CanvasTest, FailedBarResizeShowsTheErrorAndPutsTheBarsBack) {
-  TScriptedDialogs dialogs;
-  TScopedDialogs scope(dialogs);
+  TScriptedDesktop desktop;
   int released = 0;
   canvas.OnBarsReleased = [&](TObject*) { ++released; };
   TSplitBar& corner = canvas.Bar(TGlintscribe::kCornerGrip);
   corner.GripMouseDown(0, 0);
   corner.GripMouseMove(40000, 40000);  // 32756 x 32756 is beyond the pixel budget
   corner.GripMouseUp();
-  ASSERT_EQ(dialogs.Boxes.size(), 1u);
-  EXPECT_EQ(dialogs.Boxes[0].Caption, "Error");
-  EXPECT_EQ(dialogs.Boxes[0].Text, "Out of memory");
+  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Caption, "Error");
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Out of memory");
   EXPECT_EQ(canvas.Picture().Width(), 450);
   TPoint bars;
   canvas.GetBarSize(bars);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/Oracle.h"
+#include "common/ScriptedDesktop.h"
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
 #include "platform/Canvas.h"
-#include "platform/Dialogs.h"
 #include "platform/Jpeg.h"
 
 namespace {
@@ -75,8 +75,8 @@ class DocumentTest : public testing::Test {
   }
 
   TempFolder folder;
-  TScriptedDialogs dialogs;
-  TScopedDialogs scoped{dialogs};
+  TScriptedDesktop desktop;
+  TScriptedDialogs& dialogs = desktop.Dialogs;
   TGlintscribe canvas;
   std::string error;
 };

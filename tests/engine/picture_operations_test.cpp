@@ -12,9 +12,9 @@
 
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
+#include "common/ScriptedDesktop.h"
 #include "engine/Glintscribe.h"
 #include "platform/Canvas.h"
-#include "platform/Clipboard.h"
 
 namespace {
 constexpr TColor kGreen = RGB(10, 200, 30);
@@ -57,8 +57,8 @@ class PictureOperationsTest : public ::testing::Test {
   }
   RgbPicture Now() { return RgbOf(canvas.Picture()); }
 
-  TMemoryClipboard clipboard;
-  TScopedClipboard scopedClipboard{clipboard};
+  TScriptedDesktop desktop;
+  TMemoryClipboard& clipboard = desktop.Clipboard;
   TGlintscribe canvas;
   RgbPicture original;
   std::string error;
@@ -389,6 +389,13 @@ class StaleClipboard : public TMemoryClipboard {
   bool raise = false;
 };
 
+class PictureOperationsStaleClipboardTest : public PictureOperationsTest {
+ protected:
+  PictureOperationsStaleClipboardTest() { SetClipboard(&stale); }
+  ~PictureOperationsStaleClipboardTest() override { SetClipboard(&clipboard); }
+  StaleClipboard stale;
+};
+
 TEST_F(PictureOperationsTest, PasteWithNoPictureChangesNothing) {
   for (bool toFit : {false, true}) {
     SCOPED_TRACE(toFit);
@@ -400,9 +407,7 @@ TEST_F(PictureOperationsTest, PasteWithNoPictureChangesNothing) {
   }
 }
 
-TEST_F(PictureOperationsTest, PasteReadsTheClipboardNotTheCachedFlag) {
-  StaleClipboard stale;
-  TScopedClipboard scoped(stale);
+TEST_F(PictureOperationsStaleClipboardTest, PasteReadsTheClipboardNotTheCachedFlag) {
   TBitmap pasted;
   Paint(pasted, 3, 2);
   stale.SetPicture(pasted);
@@ -417,10 +422,8 @@ TEST_F(PictureOperationsTest, PasteReadsTheClipboardNotTheCachedFlag) {
   EXPECT_EQ(error, "Unexpected error");
 }
 
-TEST_F(PictureOperationsTest, PasteThatCannotReadTheClipboardKeepsThePicture) {
-  StaleClipboard failing;
-  TScopedClipboard scoped(failing);
-  failing.raise = true;
+TEST_F(PictureOperationsStaleClipboardTest, PasteThatCannotReadTheClipboardKeepsThePicture) {
+  stale.raise = true;
   EXPECT_FALSE(canvas.Paste(error));
   EXPECT_EQ(error, "Task failed");
   EXPECT_FALSE(canvas.CanUndo());

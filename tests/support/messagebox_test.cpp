@@ -11,15 +11,15 @@
 #include <filesystem>
 
 #include "common/Oracle.h"
-#include "platform/Dialogs.h"
+#include "common/ScriptedDesktop.h"
 #include "platform/Forms.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
 namespace {
 TEST(MessageBoxes, ErrorBoxTranslatesCaptionAndTextAndHasOnlyOk) {
-  TScriptedDialogs dialogs;
-  TScopedDialogs scope(dialogs);
+  TScriptedDesktop desktop;
+  TScriptedDialogs& dialogs = desktop.Dialogs;
   ShowError("File in use");
   ASSERT_EQ(dialogs.Boxes.size(), 1u);
   const TMessageRequest& box = dialogs.Boxes[0];
@@ -31,9 +31,8 @@ TEST(MessageBoxes, ErrorBoxTranslatesCaptionAndTextAndHasOnlyOk) {
 }
 
 TEST(MessageBoxes, ErrorBoxSwallowsAFailingBox) {
-  TScriptedDialogs dialogs;
-  dialogs.RaiseOnBox = true;
-  TScopedDialogs scope(dialogs);
+  TScriptedDesktop desktop;
+  desktop.Dialogs.RaiseOnBox = true;
   EXPECT_NO_THROW(ShowError("Out of memory"));
 }
 
@@ -47,10 +46,10 @@ TEST(MessageBoxes, WarningIsTrueOnlyForYes) {
                         {TModalResult::mrNone, false, false}, {TModalResult::mrCancel, false, false},
                         {TModalResult::mrOK, false, false},   {TModalResult::mrYes, true, false}};
   for (const Case& c : cases) {
-    TScriptedDialogs dialogs;
+    TScriptedDesktop desktop;
+    TScriptedDialogs& dialogs = desktop.Dialogs;
     dialogs.Answers.push_back(c.answer);
     dialogs.RaiseOnBox = c.raise;
-    TScopedDialogs scope(dialogs);
     EXPECT_EQ(AskWarning("Replace existing file"), c.expected) << static_cast<int>(c.answer) << " " << c.raise;
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_EQ(dialogs.Boxes[0].Caption, "Warning");
@@ -62,8 +61,8 @@ TEST(MessageBoxes, WarningIsTrueOnlyForYes) {
 }
 
 TEST(MessageBoxes, PickColorTakesTheChoiceOrLeavesTheColour) {
-  TScriptedDialogs dialogs;
-  TScopedDialogs scope(dialogs);
+  TScriptedDesktop desktop;
+  TScriptedDialogs& dialogs = desktop.Dialogs;
   TColor colour = RGB(1, 2, 3);
   dialogs.Colors.push_back(RGB(200, 100, 50));
   EXPECT_TRUE(PickColor(colour));

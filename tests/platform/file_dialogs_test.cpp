@@ -1,0 +1,110 @@
+// The file dialogs: the filter text turned into Qt name filters and the chosen filter back into
+// its index, and one run of the real Qt dialog with its preview pane, answered by a timer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include "common/Oracle.h"
+#include "platform/Canvas.h"
+#include "platform/FileDialogs.h"
+#include "platform/FileFilter.h"
+#include "platform/QtBridge.h"
+
+namespace {
+TEST(FileFilter, PairsBecomeNameFiltersWithTheirMasks) {
+  const struct {
+    std::string filter;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"", {}},
+      {"Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg", {"Bitmap (*.bmp) (*.bmp)", "Jpeg (*.jpg) (*.jpg)"}},
+      {"All Pictures |*.bmp;*.ico;*.htm|", {"All Pictures  (*.bmp *.ico *.htm)"}},
+      {"Signature (*.htm)|*.htm;*.html", {"Signature (*.htm) (*.htm *.html)"}},
+      {"Loose|;*.a;;", {"Loose (*.a)"}},
+      {"Anything|", {"Anything (*)"}},
+      {"Icon|*.ico|Dangling", {"Icon (*.ico)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToNameFilters(c.filter), c.expected) << c.filter;
+}
+
+TEST(FileFilter, ChosenNameFilterOrItsDescriptionGivesBackItsIndex) {
+  const std::string filter = "All |*.a;*.b|B (*.b)|*.b|C|*.c|B (*.b)|*.b";
+  const std::vector<std::string> filters = ToNameFilters(filter);
+  for (int index = 1; index <= 3; ++index) EXPECT_EQ(NameFilterIndex(filter, filters[index - 1], 0), index);
+  EXPECT_EQ(NameFilterIndex(filter, "All", 0), 1);
+  EXPECT_EQ(NameFilterIndex(filter, "B (*.b)", 0), 2);
+  EXPECT_EQ(NameFilterIndex(filter, filters[3], 0), 2);
+  EXPECT_EQ(NameFilterIndex(filter, "Z (*.z)", 7), 7);
+}
+
+// Runs the real dialog; the timer plays the user once the dialog's own loop is running.
+bool RunAnswered(const TFileDialogRequest& request, std::string& fileName, int& filterIndex,
+                 const std::function<void(QFileDialog&)>& user) {
+  QTimer::singleShot(0, [&user] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+        user(*dialog);
+        return;
+      }
+  });
+  return FileDialogs().Run(request, fileName, filterIndex);
+}
+
+TEST(QtFileDialogs, PictureDialogPreviewsTheCurrentFileAndReturnsTheChosenFilter) {
+  TempFolder folder;
+  WriteWholeFile(folder.File("red.tbh"), "x");
+  WriteWholeFile(folder.File("none.tbh"), "x");
+  TFileDialogRequest request;
+  request.Title = "Open";
+  request.Filter = "Bitmap (*.bmp)|*.bmp|TextBrushs (*.tbh)|*.tbh";
+  request.FilterIndex = 2;
+  request.InitialFolder = folder.Path();
+  request.FileMustExist = true;
+  request.Preview = [](const std::string& name, TBitmap& preview) {
+    if (name.find("red") == std::string::npos) return false;
+    preview.SetSize(3, 2);
+    preview.Canvas().Brush.Color = RGB(255, 0, 0);
+    preview.Canvas().FillRect(Rect(0, 0, 3, 2));
+    return true;
+  };
+
+  std::string fileName = "before";
+  int filterIndex = 2;
+  QString startFilter, titleShown;
+  bool previewShown = false, blankAfterNothing = false;
+  const bool chosen = RunAnswered(request, fileName, filterIndex, [&](QFileDialog& dialog) {
+    startFilter = dialog.selectedNameFilter();
+    titleShown = dialog.windowTitle();
+    auto* pane = dialog.findChild<QLabel*>("preview");
+    emit dialog.currentChanged(ToQString(folder.File("red.tbh")));
+    previewShown = pane && pane->pixmap().toImage().pixelColor(1, 1) == QColor(255, 0, 0);
+    emit dialog.currentChanged(ToQString(folder.File("none.tbh")));
+    blankAfterNothing = pane && pane->pixmap().isNull();
+    dialog.selectNameFilter(dialog.nameFilters().at(0));
+    dialog.selectFile(ToQString(folder.File("red.tbh")));
+    static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept checks the choice
+  });
+
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(fileName, folder.File("red.tbh"));
+  EXPECT_EQ(filterIndex, 1);
+  EXPECT_EQ(NameFilterIndex(request.Filter, FromQString(startFilter), 0), 2);
+  EXPECT_EQ(titleShown, "Open");
+  EXPECT_TRUE(previewShown);
+  EXPECT_TRUE(blankAfterNothing);
+}
+
+TEST(QtFileDialogs, CancelLeavesNameAndIndexAsTheyWere) {
+  TFileDialogRequest request;
+  request.Mode = TFileDialogMode::fdSave;
+  request.Filter = "A|*.a|B|*.b";
+  std::string fileName = "kept";
+  int filterIndex = 2;
+  EXPECT_FALSE(RunAnswered(request, fileName, filterIndex, [](QFileDialog& dialog) { dialog.reject(); }));
+  EXPECT_EQ(fileName, "kept");
+  EXPECT_EQ(filterIndex, 2);
+}
+}  // namespace
