@@ -30,7 +30,7 @@ TPortablePixelmap& Picture() {
 }
 
 std::string FileOfKind(int kind) {
-  Picture().SetFileKind(kind);
+  Picture().SetFileKind(static_cast<TPixmapKind>(kind));
   TMemoryStream stream;
   Picture().SaveToStream(stream);
   return stream.Bytes();
@@ -42,7 +42,7 @@ template <int Kind>
 void Write(benchmark::State& state) {
   TPortablePixelmap& picture = Picture();
   const size_t fileSize = FileOfKind(Kind).size();
-  picture.SetFileKind(Kind);
+  picture.SetFileKind(static_cast<TPixmapKind>(Kind));
   for (auto _ : state) {
     TMemoryStream stream;
     stream.Bytes().reserve(fileSize);

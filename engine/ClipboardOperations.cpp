@@ -64,6 +64,6 @@ bool TGlintscribe::Cut(std::string& errorText) {
   if (!CanCut()) return false;
   errorText = "Out of memory";
   if (!CopyToClipboard(errorText) || !Clear(errorText)) return false;
-  Modified = 1;
+  Modified = true;
   return true;
 }

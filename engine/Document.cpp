@@ -22,16 +22,13 @@
 
 namespace {
 constexpr int kPlainJpegQuality = 70;
-constexpr int kRawPixmapKind = 6;
-constexpr int kRawGraymapKind = 5;
-constexpr int kRawBitmapKind = 4;
 
 // What a row of the save table writes, and where.
 struct TSaveJob {
   TBitmap& Picture;
   const std::string& FileName;
   bool Transparent;
-  uint8_t JpegMode;
+  TJpegMode JpegMode;
 };
 
 // A row writes the job's picture; it arrives with "Out of memory" and sets "Out of disk
@@ -56,7 +53,7 @@ bool SaveBitmap(TSaveJob& job, std::string& errorText) {
 }
 
 bool SaveJpeg(TSaveJob& job, std::string& errorText) {
-  if (job.JpegMode == 1) {
+  if (job.JpegMode == TJpegMode::jmOptimised) {
     errorText = "Out of disk space";
     return TOptimisedImage::WriteOptimisedJpeg(&job.Picture, job.FileName, errorText);
   }
@@ -74,18 +71,22 @@ bool SaveIcon(TSaveJob& job, std::string& errorText) {
   return WritePicture(icon, job.FileName, errorText);
 }
 
-bool SavePixmapKind(TSaveJob& job, int kind, std::string& errorText) {
+bool SavePixmapKind(TSaveJob& job, TPixmapKind kind, std::string& errorText) {
   TPortablePixelmap pixmap;
   pixmap.Assign(job.Picture);
   pixmap.SetFileKind(kind);
-  if (kind == kRawBitmapKind && !TGlintscribe::MakeBlackAndWhite(&pixmap.Bitmap(), errorText)) return false;
+  if (kind == TPixmapKind::pkRawBitmap && !TGlintscribe::MakeBlackAndWhite(&pixmap.Bitmap(), errorText)) return false;
   return WritePicture(pixmap, job.FileName, errorText);
 }
 
-bool SavePixmap(TSaveJob& job, std::string& errorText) { return SavePixmapKind(job, kRawPixmapKind, errorText); }
-bool SaveGraymap(TSaveJob& job, std::string& errorText) { return SavePixmapKind(job, kRawGraymapKind, errorText); }
+bool SavePixmap(TSaveJob& job, std::string& errorText) {
+  return SavePixmapKind(job, TPixmapKind::pkRawPixmap, errorText);
+}
+bool SaveGraymap(TSaveJob& job, std::string& errorText) {
+  return SavePixmapKind(job, TPixmapKind::pkRawGraymap, errorText);
+}
 bool SavePortableBitmap(TSaveJob& job, std::string& errorText) {
-  return SavePixmapKind(job, kRawBitmapKind, errorText);
+  return SavePixmapKind(job, TPixmapKind::pkRawBitmap, errorText);
 }
 
 bool SaveXBitmap(TSaveJob& job, std::string& errorText) {
@@ -222,9 +223,9 @@ bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std:
         }
       }
       if (read && !IsEmptyBitmap(work)) {
-        Modified = 0;
+        Modified = false;
         FileName = fileName;
-        HasFileName = 1;
+        HasFileName = true;
         picture_->Swap(work);
         picture_->SetPixelFormat(TPixelFormat::pf24bit);
         SizeChanged();
@@ -241,7 +242,7 @@ bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std:
 
 bool TGlintscribe::Save(std::string& errorText) {
   errorText = "Unexpected error";
-  return HasFileName != 0 && SaveToFile(FileName, errorText);
+  return HasFileName && SaveToFile(FileName, errorText);
 }
 
 // Where the old file used to be deleted first, the save now only checks that it can be
@@ -251,10 +252,10 @@ bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorTex
     errorText = "File in use";
     if (!CanReplaceFile(fileName)) return false;
     errorText = "Out of disk space";
-    if (!SaveByExtension(fileName, Transparent != 0, errorText)) return false;
-    Modified = 0;
+    if (!SaveByExtension(fileName, Transparent, errorText)) return false;
+    Modified = false;
     FileName = fileName;
-    HasFileName = 1;
+    HasFileName = true;
     return true;
   } catch (...) {
     return false;

@@ -71,8 +71,8 @@ TGlintscribe::TGlintscribe(std::unique_ptr<TCanvasView> view)
   view_->Attach(this);
   std::string errorText;
   NewPicture(-1, -1, errorText);
-  Modified = 0;
-  SetReady(1);
+  Modified = false;
+  SetReady(true);
   SetColor(RGB(128, 128, 128));
 }
 
@@ -98,15 +98,15 @@ void TGlintscribe::SetColor(TColor value) {
 bool TGlintscribe::SaveUndo(std::string& errorText) {
   errorText = "Out of memory";
   if (!CopyBitmap(*picture_, *undoPicture_)) return false;
-  undoAvailable_ = 1;
+  undoAvailable_ = true;
   return true;
 }
 
 bool TGlintscribe::Undo(std::string& errorText) {
-  if (undoAvailable_ == 0) return true;
+  if (!undoAvailable_) return true;
   errorText = "Out of memory";
   picture_->Swap(*undoPicture_);
-  Modified = 1;
+  Modified = true;
   SizeChanged();
   Compose();
   DoChange();
@@ -114,8 +114,8 @@ bool TGlintscribe::Undo(std::string& errorText) {
 }
 
 void TGlintscribe::ClearUndo() {
-  if (undoAvailable_ != 1) return;
-  undoAvailable_ = 0;
+  if (!undoAvailable_) return;
+  undoAvailable_ = false;
   try {
     undoPicture_->SetSize(1, 1);
   } catch (...) {
@@ -155,7 +155,7 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
     }
     overlay_ = TRect{};
     overlayValid_ = true;
-    if (Dragging == 1) {
+    if (Dragging) {
       const TBitmap& brush = textBrush_->Bitmap();
       if (brush.Width() < 2 || brush.Height() < 2) return false;
       const int left = TextLeft(TextX);
@@ -166,7 +166,7 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
       overlay_ = IsEmpty(placed) ? TRect{} : Intersect(placed, whole);
       if (IsEmpty(overlay_)) overlay_ = TRect{};
       changed = Union(changed, overlay_);
-      if (FreeFlowing == 1) StampText();
+      if (FreeFlowing) StampText();
     }
     view_->SetSurfaceSize(display_->Width(), display_->Height());
     view_->SetFrameSize(picture_->Width() + bars_[kBottomBar]->Thickness() + kFramePadding,
@@ -188,7 +188,7 @@ int TGlintscribe::TextTop(int y) const { return ToIntOrZero(int64_t{y} - textBru
 void TGlintscribe::StampText() {
   try {
     picture_->Canvas().DrawKeyed(TextLeft(TextX), TextTop(TextY), textBrush_->Bitmap(), clBlack);
-    Modified = 1;
+    Modified = true;
   } catch (...) {
   }
 }
@@ -199,11 +199,10 @@ void TGlintscribe::SetCursorPos(TPoint p) {
   CallHandler(this, OnPositionChange);
 }
 
-void TGlintscribe::SetReady(uint8_t value) {
+void TGlintscribe::SetReady(bool value) {
   ready_ = value;
   try {
-    if (value == 0) view_->SetSurfaceCursor(TCursor::crHourGlass);
-    if (value == 1) view_->SetSurfaceCursor(TCursor::crCross);
+    view_->SetSurfaceCursor(value ? TCursor::crCross : TCursor::crHourGlass);
   } catch (...) {
   }
 }
@@ -237,7 +236,7 @@ bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText)
   try {
     errorText = "Out of memory";
     picture_->SetSize(width, height);
-    Modified = 1;
+    Modified = true;
     SizeChanged();
     result = true;
   } catch (...) {
@@ -275,16 +274,16 @@ void TGlintscribe::SurfacePaint() {
 }
 
 void TGlintscribe::SurfaceMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (ready_ == 0) return;
-  const bool cancelsPlacement = Dragging == 1;
-  Dragging = 0;
+  if (!ready_) return;
+  const bool cancelsPlacement = Dragging;
+  Dragging = false;
   if (button != TMouseButton::mbLeft) {
     // The floating text goes from the screen too, so that it never looks stamped when it is not.
     if (cancelsPlacement) ComposeDisplay(true);
     return;
   }
   DoDrawStart(TMouseButton::mbLeft);
-  Dragging = 1;
+  Dragging = true;
   OffsetX = 0;
   OffsetY = 0;
   overlayValid_ = false;
@@ -297,7 +296,7 @@ void TGlintscribe::SurfaceMouseDown(TMouseButton button, TShiftState shift, int 
 void TGlintscribe::SurfaceMouseMove(TShiftState, int x, int y) {
   SetCursorPos(TPoint{x, y});
   bool composed = true;
-  if (Dragging == 1) {
+  if (Dragging) {
     TextX = ToIntOrZero(int64_t{x} - OffsetX);
     TextY = ToIntOrZero(int64_t{y} - OffsetY);
     composed = ComposeDisplay(true);
@@ -317,10 +316,10 @@ void TGlintscribe::ReportPosition(bool composed) {
 }
 
 void TGlintscribe::SurfaceMouseUp(TMouseButton, TShiftState, int x, int y) {
-  if (Dragging != 1) return;
-  Dragging = 0;
+  if (!Dragging) return;
+  Dragging = false;
   StampText();
-  Modified = 1;
+  Modified = true;
   DoDrawEnd();
   SetCursorPos(TPoint{x, y});
 }
@@ -355,11 +354,11 @@ void TGlintscribe::BarRelease(TObject* sender) {
 }
 
 bool TGlintscribe::CloseDocument() {
-  bool kept = Modified != 0;
+  bool kept = Modified;
   if (AskPermission(OnQueryNew)) {
-    Modified = 0;
+    Modified = false;
     FileName = UntitledName();
-    HasFileName = 0;
+    HasFileName = false;
     kept = false;
   }
   return kept;

@@ -31,6 +31,12 @@ class TCanvasController {
 using TQueryEvent = std::function<void(TObject* Sender, bool& Allowed)>;
 using TMouseButtonEvent = std::function<void(TObject* Sender, TMouseButton Button)>;
 
+// How ".JPG" is written: by the plain JPEG class at quality 70, or by the optimised writer.
+enum class TJpegMode : uint8_t { jmPlain = 0, jmOptimised = 1 };
+// What FlipMirror does: turn the picture upside down, or mirror it left to right. Any other
+// value (only reachable by a cast at an edge that reads a number) changes no pixel.
+enum class TFlipMirrorMode : uint8_t { fmFlip = 0, fmMirror = 1 };
+
 class TGlintscribe : public TObject {
  public:
   enum : int { kBottomBar = 0, kRightBar = 1, kCornerGrip = 2 };
@@ -46,10 +52,10 @@ class TGlintscribe : public TObject {
 
   // Set by the controller; asked only for its busy state around an applied bar drag.
   TCanvasController* Controller = nullptr;
-  // How ".JPG" is written (0 plain, 1 optimised) and whether icons and GIF files get a
-  // transparent colour; written by the controller, read when saving.
-  uint8_t JpegMode = 0;
-  uint8_t Transparent = 0;
+  // How ".JPG" is written and whether icons and GIF files get a transparent colour; written
+  // by the controller, read when saving.
+  TJpegMode JpegMode = TJpegMode::jmPlain;
+  bool Transparent = false;
   TQueryEvent OnQueryNew;
   TQueryEvent OnQueryOpen;
   TNotifyEvent OnPositionChange;
@@ -64,17 +70,21 @@ class TGlintscribe : public TObject {
   int TextY = 0;
   int OffsetX = 0;
   int OffsetY = 0;
-  uint8_t Dragging = 0;
-  uint8_t FreeFlowing = 0;
-  uint8_t Modified = 0;
-  uint8_t HasFileName = 0;
+  // A placement is under way.
+  bool Dragging = false;
+  // Stamp the TextBrush at every mouse move while dragging.
+  bool FreeFlowing = false;
+  // The picture has unsaved changes.
+  bool Modified = false;
+  // FileName names a file that the picture was loaded from or saved to.
+  bool HasFileName = false;
   std::string FileName;
   TColor BackgroundColor = clWhite;
   // The generator behind distortion, seeded once from the clock.
   std::mt19937 Random;
 
-  uint8_t Ready() const { return ready_; }
-  uint8_t UndoAvailable() const { return undoAvailable_; }
+  bool Ready() const { return ready_; }
+  bool UndoAvailable() const { return undoAvailable_; }
   TPoint CursorPos() const { return cursorPos_; }
   TTextBrush& TextBrush() { return *textBrush_; }
   TSplitBar& Bar(int index) { return *bars_[index]; }
@@ -91,7 +101,7 @@ class TGlintscribe : public TObject {
   // Swaps picture and snapshot (a second undo redoes) and marks the picture modified; with
   // no snapshot it is true and changes nothing.
   bool Undo(std::string& errorText);
-  bool CanUndo() const { return undoAvailable_ == 1; }
+  bool CanUndo() const { return undoAvailable_; }
   void ClearUndo();
   // An exact copy of the pixels, size and pixel format; dest keeps its transparency settings.
   bool CopyBitmap(const TBitmap& source, TBitmap& dest);
@@ -106,8 +116,8 @@ class TGlintscribe : public TObject {
   // Draws the TextBrush bitmap into the picture at the text position (black left out).
   void StampText();
   void SetCursorPos(TPoint p);
-  // 1 idle (cross cursor), 0 busy (hourglass, presses ignored); other values only the field.
-  void SetReady(uint8_t value);
+  // True idle (cross cursor), false busy (hourglass, presses ignored).
+  void SetReady(bool value);
   bool IsResizing() const;
   void GetBarSize(TPoint& size) const;
   void SyncBars();
@@ -158,7 +168,7 @@ class TGlintscribe : public TObject {
   bool Paste(std::string& errorText);
   bool PasteToFit(std::string& errorText);
   bool Clear(std::string& errorText);
-  bool FlipMirror(uint8_t mode, std::string& errorText);
+  bool FlipMirror(TFlipMirrorMode mode, std::string& errorText);
   bool Rotate(int angle, std::string& errorText);
   bool Invert(std::string& errorText);
   bool CopyToClipboard(std::string& errorText);
@@ -182,8 +192,8 @@ class TGlintscribe : public TObject {
   std::unique_ptr<TBitmap> display_;
   std::unique_ptr<TTextBrush> textBrush_;
   std::array<std::unique_ptr<TSplitBar>, 3> bars_;
-  uint8_t ready_ = 1;
-  uint8_t undoAvailable_ = 0;
+  bool ready_ = true;
+  bool undoAvailable_ = false;
   TPoint cursorPos_;
   // Where the display differs from the picture (the floating TextBrush bitmap), and whether
   // the rest of the display is known to equal the picture.

@@ -19,7 +19,7 @@ template <typename Work>
 bool RunTaskOnPicture(TGlintscribe& canvas, std::string& errorText, Work work) {
   errorText = "Out of memory";
   if (!canvas.SaveUndo(errorText)) return false;
-  canvas.Modified = 1;
+  canvas.Modified = true;
   errorText = "Task failed";
   bool result = false;
   try {

@@ -21,7 +21,7 @@ bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tai
   if (!enabled) return false;
   errorText = "Out of memory";
   if (!canvas.SaveUndo(errorText)) return false;
-  canvas.Modified = 1;
+  canvas.Modified = true;
   errorText = "Unexpected error";
   bool raised = false;
   try {
@@ -69,7 +69,7 @@ bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, s
       RedrawResized(*this, width, height, fit);
     else
       Picture().SetSize(width, height);
-    Modified = 1;
+    Modified = true;
     result = true;
   } catch (...) {
     result = false;
@@ -99,16 +99,16 @@ bool TGlintscribe::Clear(std::string& errorText) {
   errorText = "Out of memory";
   if (!SaveUndo(errorText)) return false;
   if (!FillPicture(Picture(), BackgroundColor)) return false;
-  Modified = 1;
+  Modified = true;
   RunTail(*this, TTail::tCompose);
   return true;
 }
 
-bool TGlintscribe::FlipMirror(uint8_t mode, std::string& errorText) {
+bool TGlintscribe::FlipMirror(TFlipMirrorMode mode, std::string& errorText) {
   return RunManipulation(*this, CanFlipMirror(), false, TTail::tSizeAndCompose, errorText,
                          [mode](TManipulationInfo& info) {
-                           if (mode == 0) return FlipImage(info);
-                           if (mode == 1) return MirrorImage(info);
+                           if (mode == TFlipMirrorMode::fmFlip) return FlipImage(info);
+                           if (mode == TFlipMirrorMode::fmMirror) return MirrorImage(info);
                            return true;
                          });
 }
@@ -126,6 +126,6 @@ void TGlintscribe::SetBackgroundColor(TColor color) {
   if (color == BackgroundColor) return;
   BackgroundColor = color;
   std::string errorText;
-  if (SaveUndo(errorText) && FillPicture(Picture(), color)) Modified = 1;
+  if (SaveUndo(errorText) && FillPicture(Picture(), color)) Modified = true;
   RunTail(*this, TTail::tCompose);
 }

@@ -328,7 +328,7 @@ bool TPortablePixelmap::ReadPicture(TStream& stream, std::string& status) {
   if (!WithinPixelBudget(header.Width, header.Height)) return false;
   // Every pixel is written next: by the raster, or white where it ends early.
   Bitmap().SetSizeUninitialised(header.Width, header.Height);
-  SetFileKind(header.Kind);
+  fileKind_ = ClampFileKind(header.Kind);
   if (!SeekQuietly(stream, header.RasterStart)) {
     FillWhiteFrom(Bitmap(), 0, 0);
     return false;

@@ -18,11 +18,21 @@ struct TPixelmapHeader {
   int64_t RasterStart = 0;
 };
 
+// The six kinds, numbered as the digit after the "P" of their files.
+enum class TPixmapKind : uint8_t {
+  pkPlainBitmap = 1,
+  pkPlainGraymap = 2,
+  pkPlainPixmap = 3,
+  pkRawBitmap = 4,
+  pkRawGraymap = 5,
+  pkRawPixmap = 6
+};
+
 class TPortablePixelmap : public TPictureFrame {
  public:
-  // The kind that SaveToStream writes: 0 until set, then 1..6.
+  // The digit of the kind that SaveToStream writes: 0 until set, then 1..6.
   int FileKind() const { return fileKind_; }
-  void SetFileKind(int kind) { fileKind_ = ClampFileKind(kind); }
+  void SetFileKind(TPixmapKind kind) { fileKind_ = ClampFileKind(static_cast<int>(kind)); }
   static int ClampFileKind(int kind);
   static bool IsPlainKind(int kind) { return kind < 4; }
   // Kinds 1 and 4 have no maximum sample value in their header.

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (picture.FileKind() < 1 || picture.FileKind() > 6 || picture.Empty()) std::abort();
   if (int64_t{picture.Width()} * picture.Height() > 1 << 20) return 0;
-  picture.SetFileKind(6);
+  picture.SetFileKind(TPixmapKind::pkRawPixmap);
   TMemoryStream output;
   picture.SaveToStream(output);
   output.Seek(0);

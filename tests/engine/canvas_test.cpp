@@ -73,7 +73,7 @@ TEST_F(CanvasTest, StartsWithAWhiteDefaultPictureAndNoChanges) {
   EXPECT_EQ(canvas.Picture().Width(), 450);
   EXPECT_EQ(canvas.Picture().Height(), 350);
   EXPECT_EQ(canvas.Picture().Canvas().Pixel(449, 349), clWhite);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_EQ(canvas.FileName, "Untitled.bmp");
   EXPECT_EQ(canvas.GetColor(), RGB(128, 128, 128));
@@ -135,25 +135,25 @@ TEST_F(CanvasTest, ClickTakesOneSnapshotMarksModifiedAndFiresStartAndEndOnce) {
   Click(100, 100);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(ends, 1);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   ASSERT_TRUE(canvas.CanUndo());
   EXPECT_EQ(RgbOf(canvas.UndoPicture()), before);
-  EXPECT_EQ(canvas.Dragging, 0);
+  EXPECT_FALSE(canvas.Dragging);
 }
 
 TEST_F(CanvasTest, RightPressOrBusyCanvasStartsNoPlacement) {
   SetSolidBrush(canvas, 8, 8);
   canvas.SurfaceMouseDown(TMouseButton::mbRight, 0, 50, 50);
-  EXPECT_EQ(canvas.Dragging, 0);
-  canvas.SetReady(0);
+  EXPECT_FALSE(canvas.Dragging);
+  canvas.SetReady(false);
   EXPECT_EQ(ViewOf(canvas).SurfaceCursor, TCursor::crHourGlass);
   canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, 50, 50);
-  EXPECT_EQ(canvas.Dragging, 0);
+  EXPECT_FALSE(canvas.Dragging);
   canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, 50, 50);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_EQ(canvas.Picture().Canvas().Pixel(50, 50), clWhite);
-  canvas.SetReady(1);
+  canvas.SetReady(true);
   EXPECT_EQ(ViewOf(canvas).SurfaceCursor, TCursor::crCross);
 }
 
@@ -162,7 +162,7 @@ TEST_F(CanvasTest, UndoSwapsAndASecondUndoRedoes) {
   const RgbPicture blank = RgbOf(canvas.Picture());
   Click(100, 100);
   const RgbPicture stamped = RgbOf(canvas.Picture());
-  canvas.Modified = 0;
+  canvas.Modified = false;
   int changes = 0, sizeChanges = 0;
   canvas.OnChange = [&](TObject*) { ++changes; };
   canvas.OnSizeChange = [&](TObject*) { ++sizeChanges; };
@@ -171,7 +171,7 @@ TEST_F(CanvasTest, UndoSwapsAndASecondUndoRedoes) {
   EXPECT_EQ(RgbOf(canvas.Picture()), blank);
   EXPECT_EQ(RgbOf(canvas.Display()), blank);
   // After a save and an undo the picture differs from the file.
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(sizeChanges, 1);
   ASSERT_TRUE(canvas.Undo(error));
@@ -204,7 +204,7 @@ TEST_F(CanvasTest, UndoWithoutSnapshotChangesNothing) {
   EXPECT_TRUE(canvas.Undo(error));
   EXPECT_EQ(error, "untouched");
   EXPECT_EQ(RgbOf(canvas.Picture()), before);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(changes, 0);
 }
 
@@ -221,7 +221,7 @@ TEST_F(CanvasTest, FreeFlowingStampsAtEveryMoveAndOneUndoRestoresThePicture) {
   std::string error;
   canvas.NewPicture(100, 20, error);
   SetSolidBrush(canvas, 7, 2);  // left = X, rows Y - 1 and Y
-  canvas.FreeFlowing = 1;
+  canvas.FreeFlowing = true;
   const RgbPicture blank = RgbOf(canvas.Picture());
   canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, 10, 5);
   canvas.SurfaceMouseMove(0, 30, 5);
@@ -236,7 +236,7 @@ TEST_F(CanvasTest, FreeFlowingStampsAtEveryMoveAndOneUndoRestoresThePicture) {
 }
 
 TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
-  for (uint8_t freeFlowing : {0, 1}) {
+  for (bool freeFlowing : {false, true}) {
     std::string error;
     canvas.NewPicture(100, 20, error);
     SetSolidBrush(canvas, 7, 2);
@@ -245,7 +245,7 @@ TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
     canvas.SurfaceMouseMove(0, 30, 5);
     canvas.SurfaceMouseDown(TMouseButton::mbRight, 0, 30, 5);
     canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, 30, 5);
-    EXPECT_EQ(canvas.Dragging, 0);
+    EXPECT_FALSE(canvas.Dragging);
     EXPECT_EQ(canvas.Picture().Canvas().Pixel(30, 5), freeFlowing ? kInk : clWhite) << int(freeFlowing);
     EXPECT_EQ(canvas.Modified, freeFlowing) << int(freeFlowing);
     EXPECT_EQ(canvas.Display().Canvas().Pixel(30, 5), canvas.Picture().Canvas().Pixel(30, 5)) << int(freeFlowing);
@@ -253,7 +253,7 @@ TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
 }
 
 TEST_F(CanvasTest, DragRestoresOnlyWhatChangedYetEqualsTheWholeCopy) {
-  for (uint8_t freeFlowing : {0, 1}) {
+  for (bool freeFlowing : {false, true}) {
     std::string error;
     canvas.NewPicture(60, 40, error);
     PaintPattern(canvas.Picture());
@@ -282,7 +282,7 @@ TEST_F(CanvasTest, TinyBitmapShowsNothingYetTheReleaseMarksModifiedAndStatusRepo
   canvas.SurfaceMouseMove(0, -3, 4);
   canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, 20, 20);
   canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, 20, 20);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_TRUE(canvas.CanUndo());
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0], std::make_pair(std::string("-3,4"), kStatusMessage));
@@ -314,11 +314,11 @@ TEST_F(CanvasTest, NewPictureSizes) {
       {{-1, 200}, {450, 350}}, {{0, 0}, {1, 1}}, {{70000, 10}, {65535, 10}}, {{12, -5}, {450, 350}}};
   for (const auto& [asked, made] : cases) {
     std::string error;
-    canvas.Modified = 1;
+    canvas.Modified = true;
     ASSERT_TRUE(canvas.SaveUndo(error));
     EXPECT_TRUE(canvas.NewPicture(asked.X, asked.Y, error));
     EXPECT_EQ(TPoint(canvas.Picture().Width(), canvas.Picture().Height()), made) << asked.X << "," << asked.Y;
-    EXPECT_EQ(canvas.Modified, 0);
+    EXPECT_FALSE(canvas.Modified);
     EXPECT_FALSE(canvas.CanUndo());
   }
 }
@@ -326,11 +326,11 @@ TEST_F(CanvasTest, NewPictureSizes) {
 TEST_F(CanvasTest, RefusedCloseKeepsTheModifiedPicture) {
   std::string error;
   canvas.NewPicture(30, 30, error);
-  canvas.Modified = 1;
+  canvas.Modified = true;
   canvas.OnQueryNew = [](TObject*, bool& allowed) { allowed = false; };
   EXPECT_TRUE(canvas.NewPicture(70, 70, error));
   EXPECT_EQ(canvas.Picture().Width(), 30);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   canvas.OnQueryNew = [](TObject*, bool&) { throw std::runtime_error("handler failed"); };
   EXPECT_TRUE(canvas.AskPermission(canvas.OnQueryNew));
 }
@@ -351,7 +351,7 @@ TEST_F(CanvasTest, CornerReleaseResizesKeepingTheTopLeftWithOneUndoStep) {
   EXPECT_EQ(canvas.Picture().Height(), 200);
   EXPECT_EQ(canvas.Picture().Canvas().Pixel(299, 199), keptPixel);
   EXPECT_EQ(canvas.UndoPicture().Width(), 450);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(released, 1);
   EXPECT_EQ(controller.calls, (std::vector<bool>{true, false}));
   EXPECT_EQ(ViewOf(canvas).SurfaceSize, TPoint(300, 200));
@@ -363,7 +363,7 @@ TEST_F(CanvasTest, BarReleaseAtTheCurrentSizeTakesNoSnapshot) {
     canvas.Bar(bar).GripMouseUp();
   }
   EXPECT_FALSE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
 }
 
 TEST_F(CanvasTest, BarsSizeThePictureBetweenOneAndTheirLimit) {

@@ -54,11 +54,11 @@ TEST_F(CanvasWidgetTest, ClickOnTheSurfaceStampsTheBitmapCentredOnThePoint) {
   bitmap.Canvas().FillRect(Rect(0, 0, 4, 4));
   const int left = 60 - (4 - canvas->TextBrush().Margin()) / 2;
   SendMouse(surface, QEvent::MouseButtonPress, QPoint(60, 40), Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(canvas->Dragging, 1);
+  EXPECT_TRUE(canvas->Dragging);
   SendMouse(surface, QEvent::MouseButtonRelease, QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(canvas->Picture().Canvas().Pixel(left, 38), RGB(0, 128, 0));
   EXPECT_EQ(canvas->Picture().Canvas().Pixel(left + 4, 38), clWhite);
-  EXPECT_EQ(canvas->Modified, 1);
+  EXPECT_TRUE(canvas->Modified);
   EXPECT_EQ(surface->cursor().shape(), Qt::CrossCursor);
 }
 

@@ -70,7 +70,7 @@ class DocumentTest : public testing::Test {
     const std::string path = folder.File(name);
     EXPECT_TRUE(canvas.SaveToFile(path, error)) << error;
     canvas.Picture().Canvas().SetPixel(0, 0, kRed);
-    canvas.Modified = 1;
+    canvas.Modified = true;
     return path;
   }
 
@@ -95,8 +95,8 @@ TEST_F(DocumentTest, NewPictureSizesAreDefaultedAndLimited) {
     EXPECT_EQ(canvas.Picture().Canvas().Pixel(c.wantWidth - 1, c.wantHeight - 1), kRed);
     EXPECT_FALSE(canvas.CanUndo());
     EXPECT_EQ(canvas.FileName, "Untitled.bmp");
-    EXPECT_EQ(canvas.HasFileName, 0);
-    EXPECT_EQ(canvas.Modified, 0);
+    EXPECT_FALSE(canvas.HasFileName);
+    EXPECT_FALSE(canvas.Modified);
   }
   EXPECT_TRUE(dialogs.Boxes.empty());
 }
@@ -115,21 +115,21 @@ TEST_F(DocumentTest, CancelKeepsTheChangedDocumentAndNoDiscardsIt) {
   EXPECT_EQ(dialogs.Boxes.size(), 2u);
   EXPECT_EQ(PixelsOf(canvas.Picture()), changed);
   EXPECT_EQ(canvas.FileName, path);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
 
   dialogs.Answers = {TModalResult::mrNo};
   ASSERT_TRUE(canvas.Open(other, error)) << error;
   EXPECT_EQ(canvas.Picture().Width(), 5);
   EXPECT_EQ(canvas.FileName, other);
-  EXPECT_EQ(canvas.HasFileName, 1);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_TRUE(canvas.HasFileName);
+  EXPECT_FALSE(canvas.Modified);
 
-  canvas.Modified = 1;
+  canvas.Modified = true;
   dialogs.Answers = {TModalResult::mrNo};
   ASSERT_TRUE(canvas.NewPicture(-1, -1, error));
   EXPECT_EQ(canvas.Picture().Width(), 450);
-  EXPECT_EQ(canvas.HasFileName, 0);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.HasFileName);
+  EXPECT_FALSE(canvas.Modified);
 }
 
 TEST_F(DocumentTest, OpenFailuresNameTheirErrorAndKeepTheDocument) {
@@ -170,7 +170,7 @@ TEST_F(DocumentTest, OpenFailuresNameTheirErrorAndKeepTheDocument) {
     EXPECT_EQ(dialogs.Boxes.empty(), std::string(c.error) == "File not found") << c.name;
     EXPECT_EQ(PixelsOf(canvas.Picture()), changed) << c.name;
     EXPECT_EQ(canvas.FileName, path) << c.name;
-    EXPECT_EQ(canvas.Modified, 1) << c.name;
+    EXPECT_TRUE(canvas.Modified) << c.name;
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(DocumentTest, ATextBrushFileOpensAsItsPreviewButIsNeverSavedOver) {
   ASSERT_TRUE(canvas.Open(path, error)) << error;
   EXPECT_GT(canvas.Picture().Width(), 1);
   EXPECT_EQ(canvas.FileName, path);
-  canvas.Modified = 1;
+  canvas.Modified = true;
 
   EXPECT_FALSE(canvas.Save(error));
   EXPECT_EQ(error, "Bad filename");
@@ -220,7 +220,7 @@ TEST_F(DocumentTest, ATextBrushFileOpensAsItsPreviewButIsNeverSavedOver) {
   EXPECT_EQ(error, "Bad filename");
   EXPECT_EQ(ReadWholeFile(path), "");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"brush.tbh"});
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
 }
 
 TEST_F(DocumentTest, OpeningAGifDropsTheUndoCopyAndSavingKeepsIt) {
@@ -235,7 +235,7 @@ TEST_F(DocumentTest, OpeningAGifDropsTheUndoCopyAndSavingKeepsIt) {
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_TRUE(canvas.Undo(error));
   EXPECT_EQ(PixelsOf(canvas.Picture()), opened);
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
 
   ASSERT_TRUE(canvas.SaveUndo(error));
   ASSERT_TRUE(canvas.LoadFromFile(true, path, error)) << error;
@@ -246,41 +246,41 @@ TEST_F(DocumentTest, OpeningAGifDropsTheUndoCopyAndSavingKeepsIt) {
 TEST_F(DocumentTest, TheExtensionChoosesTheFormatWritten) {
   struct Case {
     const char* name;
-    uint8_t jpegMode;
+    TJpegMode jpegMode;
     std::string magic;
     const char* oracleFormat;  // "" when ImageMagick does not read the format
   };
   const Case cases[] = {
-      {"a.bmp", 0, "BM", "BMP3"},
-      {"a.jpg", 0, "\xFF\xD8\xFF", "JPEG"},
-      {"c.JPG", 1, "\xFF\xD8\xFF", "JPEG"},
-      {"a.ico", 0, std::string("\0\0\1\0\1\0", 6), "ICO"},
-      {"a.ppm", 0, "P6\n", "PPM"},
-      {"a.pgm", 0, "P5\n", "PGM"},
-      {"a.pbm", 0, "P4\n", "PBM"},
-      {"a.xbm", 0, "#define ", "XBM"},
-      {"a.gsp", 0, "T", ""},
-      {"b.Gsp", 0, "T", ""},
-      {"a.omi", 0, std::string("OMIV1.0\0", 8), ""},
-      {"a.htm", 0, "<div><img src=\"file://localhost/", ""},
-      {"b.html", 0, "<div><img src=\"file://localhost/", ""},
-      {"a.gif", 0, "GIF89a", "GIF"},
-      {"a.jpeg", 0, "BM", "BMP3"},
-      {"a.png", 0, "BM", "BMP3"},
-      {"noextension", 0, "BM", "BMP3"},
-      {"dotted.folder/plain", 0, "BM", "BMP3"},
+      {"a.bmp", TJpegMode::jmPlain, "BM", "BMP3"},
+      {"a.jpg", TJpegMode::jmPlain, "\xFF\xD8\xFF", "JPEG"},
+      {"c.JPG", TJpegMode::jmOptimised, "\xFF\xD8\xFF", "JPEG"},
+      {"a.ico", TJpegMode::jmPlain, std::string("\0\0\1\0\1\0", 6), "ICO"},
+      {"a.ppm", TJpegMode::jmPlain, "P6\n", "PPM"},
+      {"a.pgm", TJpegMode::jmPlain, "P5\n", "PGM"},
+      {"a.pbm", TJpegMode::jmPlain, "P4\n", "PBM"},
+      {"a.xbm", TJpegMode::jmPlain, "#define ", "XBM"},
+      {"a.gsp", TJpegMode::jmPlain, "T", ""},
+      {"b.Gsp", TJpegMode::jmPlain, "T", ""},
+      {"a.omi", TJpegMode::jmPlain, std::string("OMIV1.0\0", 8), ""},
+      {"a.htm", TJpegMode::jmPlain, "<div><img src=\"file://localhost/", ""},
+      {"b.html", TJpegMode::jmPlain, "<div><img src=\"file://localhost/", ""},
+      {"a.gif", TJpegMode::jmPlain, "GIF89a", "GIF"},
+      {"a.jpeg", TJpegMode::jmPlain, "BM", "BMP3"},
+      {"a.png", TJpegMode::jmPlain, "BM", "BMP3"},
+      {"noextension", TJpegMode::jmPlain, "BM", "BMP3"},
+      {"dotted.folder/plain", TJpegMode::jmPlain, "BM", "BMP3"},
   };
   std::filesystem::create_directory(folder.File("dotted.folder"));
   PaintColumns(canvas.Picture());
   for (const Case& c : cases) {
     const std::string path = folder.File(c.name);
     canvas.JpegMode = c.jpegMode;
-    canvas.Modified = 1;
+    canvas.Modified = true;
     ASSERT_TRUE(canvas.SaveToFile(path, error)) << c.name << ": " << error;
     EXPECT_EQ(ReadWholeFile(path).substr(0, c.magic.size()), c.magic) << c.name;
     EXPECT_EQ(canvas.FileName, path);
-    EXPECT_EQ(canvas.HasFileName, 1);
-    EXPECT_EQ(canvas.Modified, 0);
+    EXPECT_TRUE(canvas.HasFileName);
+    EXPECT_FALSE(canvas.Modified);
     if (*c.oracleFormat) {
       const ToolResult identified = RunTool({"/usr/bin/identify", "-format", "%m %wx%h\n", path});
       EXPECT_EQ(identified.out.substr(0, identified.out.find(' ')), c.oracleFormat) << c.name << identified.err;
@@ -302,7 +302,7 @@ TEST_F(DocumentTest, SaveUsesTheDocumentNameOnlyWhenItHasOne) {
   PaintColumns(canvas.Picture());
   const std::string path = SavedAndChanged("named.ppm");
   ASSERT_TRUE(canvas.Save(error)) << error;
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(ReadWholeFile(path).substr(0, 3), "P6\n");
 }
 
@@ -363,7 +363,7 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(FolderEntries(folder.Path()), before) << c.name;
     EXPECT_EQ(canvas.FileName, path) << c.name;
-    EXPECT_EQ(canvas.Modified, 1) << c.name;
+    EXPECT_TRUE(canvas.Modified) << c.name;
     PaintColumns(canvas.Picture());
   }
 }

@@ -53,7 +53,7 @@ class PictureOperationsTest : public ::testing::Test {
     canvas.OnSizeChange = [this](TObject*) { ++sizeChanges; };
     Paint(canvas.Picture(), 8, 6);
     original = RgbOf(canvas.Picture());
-    canvas.Modified = 0;
+    canvas.Modified = false;
   }
   RgbPicture Now() { return RgbOf(canvas.Picture()); }
 
@@ -86,8 +86,8 @@ const OperationCase kOperations[] = {
     {"paste to fit", [](TGlintscribe& c, std::string& e) { return c.PasteToFit(e); }, 8, 6},
     {"clear", [](TGlintscribe& c, std::string& e) { return c.Clear(e); }, 8, 6},
     {"cut", [](TGlintscribe& c, std::string& e) { return c.Cut(e); }, 8, 6},
-    {"flip", [](TGlintscribe& c, std::string& e) { return c.FlipMirror(0, e); }, 8, 6},
-    {"mirror", [](TGlintscribe& c, std::string& e) { return c.FlipMirror(1, e); }, 8, 6},
+    {"flip", [](TGlintscribe& c, std::string& e) { return c.FlipMirror(TFlipMirrorMode::fmFlip, e); }, 8, 6},
+    {"mirror", [](TGlintscribe& c, std::string& e) { return c.FlipMirror(TFlipMirrorMode::fmMirror, e); }, 8, 6},
     {"rotate 90", [](TGlintscribe& c, std::string& e) { return c.Rotate(90, e); }, 6, 8},
     {"rotate -180", [](TGlintscribe& c, std::string& e) { return c.Rotate(-180, e); }, 8, 6},
     {"rotate -270", [](TGlintscribe& c, std::string& e) { return c.Rotate(-270, e); }, 6, 8},
@@ -106,7 +106,7 @@ TEST_F(PictureOperationsTest, EveryOperationUndoesAndRedoes) {
     Paint(canvas.Picture(), 8, 6);
     canvas.BackgroundColor = clWhite;
     canvas.ClearUndo();
-    canvas.Modified = 0;
+    canvas.Modified = false;
     changes = 0;
     TBitmap pasted;
     Paint(pasted, 3, 2);
@@ -115,17 +115,17 @@ TEST_F(PictureOperationsTest, EveryOperationUndoesAndRedoes) {
 
     ASSERT_TRUE(op.run(canvas, error)) << error;
     const RgbPicture after = Now();
-    EXPECT_EQ(canvas.Modified, 1);
+    EXPECT_TRUE(canvas.Modified);
     EXPECT_EQ(after.width, op.width);
     EXPECT_EQ(after.height, op.height);
     EXPECT_NE(after, original);
     EXPECT_GE(changes, 1);
     EXPECT_EQ(canvas.Display().Width(), op.width);
 
-    canvas.Modified = 0;
+    canvas.Modified = false;
     ASSERT_TRUE(canvas.Undo(error));
     EXPECT_EQ(Now(), original);
-    EXPECT_EQ(canvas.Modified, 1);
+    EXPECT_TRUE(canvas.Modified);
     ASSERT_TRUE(canvas.Undo(error));
     EXPECT_EQ(Now(), after);
   }
@@ -143,7 +143,7 @@ TEST_F(PictureOperationsTest, ResizeToTheSameSizeChangesNothing) {
     SCOPED_TRACE(mode.name);
     EXPECT_TRUE(canvas.ResizePicture(8, 6, mode.fit, mode.center, error));
     EXPECT_FALSE(canvas.CanUndo());
-    EXPECT_EQ(canvas.Modified, 0);
+    EXPECT_FALSE(canvas.Modified);
     EXPECT_EQ(changes + sizeChanges, 0);
     EXPECT_EQ(Now(), original);
   }
@@ -243,11 +243,11 @@ TEST_F(PictureOperationsTest, ShadeWithAnExtremePercentFailsAndCanBeUndone) {
   for (int percent : {INT_MAX, INT_MIN}) {
     SCOPED_TRACE(percent);
     Paint(canvas.Picture(), 8, 6);
-    canvas.Modified = 0;
+    canvas.Modified = false;
     changes = 0;
     EXPECT_FALSE(canvas.Shade(percent, error));
     EXPECT_EQ(error, "Task failed");
-    EXPECT_EQ(canvas.Modified, 1);
+    EXPECT_TRUE(canvas.Modified);
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(canvas.Undo(error));
     EXPECT_EQ(Now(), original);
@@ -319,8 +319,8 @@ TEST_F(PictureOperationsTest, TurnsFlipsAndInversionMatchNetpbm) {
       {"rotate -90", {"pnmflip", "-ccw"}, rotate(-90), 1},
       {"rotate -180", {"pnmflip", "-r180"}, rotate(-180), 1},
       {"rotate -270", {"pnmflip", "-cw"}, rotate(-270), 1},
-      {"flip", {"pnmflip", "-tb"}, [](TGlintscribe& c, std::string& e) { return c.FlipMirror(0, e); }, 1},
-      {"mirror", {"pnmflip", "-lr"}, [](TGlintscribe& c, std::string& e) { return c.FlipMirror(1, e); }, 1},
+      {"flip", {"pnmflip", "-tb"}, [](TGlintscribe& c, std::string& e) { return c.FlipMirror(TFlipMirrorMode::fmFlip, e); }, 1},
+      {"mirror", {"pnmflip", "-lr"}, [](TGlintscribe& c, std::string& e) { return c.FlipMirror(TFlipMirrorMode::fmMirror, e); }, 1},
       {"invert", {"pnminvert"}, [](TGlintscribe& c, std::string& e) { return c.Invert(e); }, 0},
   };
   Paint(canvas.Picture(), 7, 5);
@@ -338,9 +338,9 @@ TEST_F(PictureOperationsTest, TurnsFlipsAndInversionMatchNetpbm) {
 }
 
 TEST_F(PictureOperationsTest, FlipMirrorWithAnotherModeOnlyTakesASnapshot) {
-  EXPECT_TRUE(canvas.FlipMirror(2, error));
+  EXPECT_TRUE(canvas.FlipMirror(static_cast<TFlipMirrorMode>(2), error));
   EXPECT_TRUE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(Now(), original);
 }
 
@@ -348,7 +348,7 @@ TEST_F(PictureOperationsTest, RotateByARejectedAngleFailsWithoutRecomposing) {
   EXPECT_FALSE(canvas.Rotate(300, error));
   EXPECT_EQ(error, "");
   EXPECT_TRUE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(changes + sizeChanges, 0);
   EXPECT_EQ(Now(), original);
 }
@@ -363,12 +363,12 @@ TEST_F(PictureOperationsTest, ClearFillsWithTheBackgroundColour) {
 TEST_F(PictureOperationsTest, BackgroundColour) {
   canvas.SetBackgroundColor(clWhite);
   EXPECT_FALSE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(changes, 0);
 
   canvas.SetBackgroundColor(kBlue);
   EXPECT_EQ(Now(), Solid(8, 6, kBlue));
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(changes, 1);
   ASSERT_TRUE(canvas.Undo(error));
   EXPECT_EQ(Now(), original);
@@ -402,7 +402,7 @@ TEST_F(PictureOperationsTest, PasteWithNoPictureChangesNothing) {
     EXPECT_FALSE(toFit ? canvas.PasteToFit(error) : canvas.Paste(error));
     EXPECT_EQ(error, "Unexpected error");
     EXPECT_FALSE(canvas.CanUndo());
-    EXPECT_EQ(canvas.Modified, 0);
+    EXPECT_FALSE(canvas.Modified);
     EXPECT_EQ(changes, 0);
   }
 }
@@ -427,7 +427,7 @@ TEST_F(PictureOperationsStaleClipboardTest, PasteThatCannotReadTheClipboardKeeps
   EXPECT_FALSE(canvas.Paste(error));
   EXPECT_EQ(error, "Task failed");
   EXPECT_FALSE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(Now(), original);
 }
 
@@ -454,7 +454,7 @@ TEST_F(PictureOperationsTest, CopyAndCut) {
   ASSERT_TRUE(clipboard.GetPicture(held));
   EXPECT_EQ(RgbOf(held), original);
   EXPECT_FALSE(canvas.CanUndo());
-  EXPECT_EQ(canvas.Modified, 0);
+  EXPECT_FALSE(canvas.Modified);
 
   clipboard.Clear();
   canvas.BackgroundColor = kGreen;
@@ -462,7 +462,7 @@ TEST_F(PictureOperationsTest, CopyAndCut) {
   EXPECT_EQ(Now(), Solid(8, 6, kGreen));
   ASSERT_TRUE(clipboard.GetPicture(held));
   EXPECT_EQ(RgbOf(held), original);
-  EXPECT_EQ(canvas.Modified, 1);
+  EXPECT_TRUE(canvas.Modified);
 }
 
 TEST_F(PictureOperationsTest, SystemClipboardFlattensTransparencyOntoWhite) {

@@ -46,8 +46,9 @@ std::vector<Rgb> Pixels(const TBitmap& bitmap) {
   return all;
 }
 
+// kind is the digit of the file's magic.
 std::string Save(TPortablePixelmap& picture, int kind) {
-  picture.SetFileKind(kind);
+  picture.SetFileKind(static_cast<TPixmapKind>(kind));
   return SavedBytes(picture);
 }
 
@@ -328,7 +329,7 @@ TEST(PortablePixelmapFile, WriteToFileIsReadByNetpbm) {
   TempFolder folder;
   TPortablePixelmap picture;
   PaintSample(picture.Bitmap(), 5, 4);
-  picture.SetFileKind(5);
+  picture.SetFileKind(TPixmapKind::pkRawGraymap);
   const std::string path = folder.File("grey.pgm");
   WriteWholeFile(path, "old");
   ASSERT_TRUE(picture.WriteToFile(path));
