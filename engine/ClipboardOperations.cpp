@@ -4,16 +4,17 @@
 #include "engine/OperationFrame.h"
 #include "engine/PixelPasses.h"
 #include "platform/Clipboard.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 // The clipboard's picture, read before anything changes: false with "Unexpected error" when
 // it holds none, with "Task failed" when reading it failed.
 bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   try {
     if (!Clipboard().GetPicture(pasted)) return false;
   } catch (...) {
-    errorText = "Task failed";
+    errorText = ErrorText::TaskFailed;
     return false;
   }
   pasted.SetPixelFormat(TPixelFormat::pf24bit);
@@ -49,9 +50,9 @@ bool TGlintscribe::PasteToFit(std::string& errorText) {
 }
 
 bool TGlintscribe::CopyToClipboard(std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!CanCopy()) return false;
-  errorText = "Task failed";
+  errorText = ErrorText::TaskFailed;
   try {
     return Clipboard().SetPicture(Picture());
   } catch (...) {
@@ -60,9 +61,9 @@ bool TGlintscribe::CopyToClipboard(std::string& errorText) {
 }
 
 bool TGlintscribe::Cut(std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!CanCut()) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (!CopyToClipboard(errorText) || !Clear(errorText)) return false;
   Modified = true;
   return true;

@@ -15,6 +15,7 @@
 #include "formats/TextPicture.h"
 #include "formats/XBitmap.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Jpeg.h"
 #include "platform/PictureRegistry.h"
 #include "platform/SafeFile.h"
@@ -37,14 +38,14 @@ using TSaveRow = bool (*)(TSaveJob& job, std::string& errorText);
 
 // Writes the graphic's own file format through a temporary file renamed over the name.
 bool SaveGraphicAtomically(TGraphic& graphic, const std::string& fileName, std::string& errorText) {
-  errorText = "Out of disk space";
+  errorText = ErrorText::OutOfDiskSpace;
   TSafeFileStream file(fileName);
   graphic.SaveToStream(file);
   return file.Commit();
 }
 
 bool WritePicture(TPictureFrame& picture, const std::string& fileName, std::string& errorText) {
-  errorText = "Out of disk space";
+  errorText = ErrorText::OutOfDiskSpace;
   return picture.WriteToFile(fileName);
 }
 
@@ -54,7 +55,7 @@ bool SaveBitmap(TSaveJob& job, std::string& errorText) {
 
 bool SaveJpeg(TSaveJob& job, std::string& errorText) {
   if (job.JpegMode == TJpegMode::jmOptimised) {
-    errorText = "Out of disk space";
+    errorText = ErrorText::OutOfDiskSpace;
     return TOptimisedImage::WriteOptimisedJpeg(&job.Picture, job.FileName, errorText);
   }
   TJPEGImage jpeg;
@@ -112,7 +113,7 @@ bool SaveOptimisedImage(TSaveJob& job, std::string& errorText) {
 
 bool SaveSignature(TSaveJob& job, std::string& errorText) {
   THTMLSignature signature;
-  errorText = "Out of disk space";
+  errorText = ErrorText::OutOfDiskSpace;
   return signature.WriteToFile(job.FileName, &job.Picture);
 }
 
@@ -130,7 +131,7 @@ bool SaveGif(TSaveJob& job, std::string& errorText) {
 // A TextBrush file opens as its preview picture; writing the table's bitmap over it would
 // destroy the TextBrush, so the name is refused and the user picks another.
 bool RefuseTextBrushFile(TSaveJob&, std::string& errorText) {
-  errorText = "Bad filename";
+  errorText = ErrorText::BadFilename;
   return false;
 }
 
@@ -155,18 +156,18 @@ TSaveRow SaveRowFor(const std::string& extension) {
 bool IsEmptyBitmap(const TBitmap& bitmap) { return bitmap.Width() < 1 || bitmap.Height() < 1; }
 
 bool DecodeGifFile(const std::string& fileName, TBitmap& work, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   std::string bytes;
   return ReadFileToString(fileName, bytes, errorText) && LoadGifFromString(&work, bytes, errorText);
 }
 
 // The loaded graphic drawn onto white, so that transparent parts come out white.
 void DrawOntoWhite(const TGraphic& graphic, TBitmap& work, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   work.SetSize(graphic.Width(), graphic.Height());
   work.Canvas().Brush.Color = clWhite;
   work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
-  errorText = "Unknown format";
+  errorText = ErrorText::UnknownFormat;
   work.Canvas().Draw(0, 0, graphic);
 }
 
@@ -195,29 +196,29 @@ bool TGlintscribe::Open(const std::string& fileName, std::string& errorText) {
 bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText) {
   bool result = false;
   try {
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     TPicture picture;
     TBitmap fallback;
     TBitmap work;
     work.SetPixelFormat(TPixelFormat::pf24bit);
-    errorText = "File not found";
+    errorText = ErrorText::FileNotFound;
     if (!FileFound(fileName)) {
       result = false;
     } else if (!AskPermission(OnQueryOpen)) {
       result = true;
     } else {
-      errorText = "Unknown format";
+      errorText = ErrorText::UnknownFormat;
       const std::string extension = GetFileExtension(fileName, true);
       bool read = false;
       if (extension == "GIF") {
         read = DecodeGifFile(fileName, work, errorText);
         if (read && !keepUndo) ClearUndo();
-        if (read) errorText = "Unknown format";
+        if (read) errorText = ErrorText::UnknownFormat;
       } else {
         const TGraphic* loaded = nullptr;
         read = LoadRegisteredFile(fileName, picture, fallback, loaded);
         if (read) {
-          errorText = "Out of memory";
+          errorText = ErrorText::OutOfMemory;
           if (!keepUndo) ClearUndo();
           DrawOntoWhite(*loaded, work, errorText);
         }
@@ -241,7 +242,7 @@ bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std:
 }
 
 bool TGlintscribe::Save(std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   return HasFileName && SaveToFile(FileName, errorText);
 }
 
@@ -249,9 +250,9 @@ bool TGlintscribe::Save(std::string& errorText) {
 // replaced; the writers replace it atomically, so a failed save keeps it whole.
 bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorText) {
   try {
-    errorText = "File in use";
+    errorText = ErrorText::FileInUse;
     if (!CanReplaceFile(fileName)) return false;
-    errorText = "Out of disk space";
+    errorText = ErrorText::OutOfDiskSpace;
     if (!SaveByExtension(fileName, Transparent, errorText)) return false;
     Modified = false;
     FileName = fileName;
@@ -264,9 +265,9 @@ bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorTex
 
 bool TGlintscribe::SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText) {
   try {
-    errorText = "Unexpected error";
+    errorText = ErrorText::Unexpected;
     const TSaveRow save = SaveRowFor(GetFileExtension(fileName, true));
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     TSaveJob job{*picture_, fileName, transparent, JpegMode};
     return save(job, errorText);
   } catch (...) {
@@ -275,9 +276,9 @@ bool TGlintscribe::SaveByExtension(const std::string& fileName, bool transparent
 }
 
 bool TGlintscribe::MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   bitmap->SetPixelFormat(TPixelFormat::pf24bit);
   for (int y = 0; y < bitmap->Height(); ++y) {
     uint8_t* pixel = bitmap->ScanLine(y);

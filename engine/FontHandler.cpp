@@ -3,6 +3,7 @@
 
 #include "engine/NumberCodec.h"
 #include "engine/RecordHeader.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 const std::string& FontHeader() {
@@ -94,19 +95,19 @@ bool TFontHandler::LoadFromString(std::string_view data) {
 std::string TFontHandler::StatusText() const {
   switch (status_) {
     case fhSuccess:
-      return "Task successful";
+      return ErrorText::TaskSuccessful;
     case fhOutOfMemory:
-      return "Out of memory";
+      return ErrorText::OutOfMemory;
     case fhCorrupt:
     case fhDataCorrupt:
-      return "Data corrupt";
+      return ErrorText::DataCorrupt;
     case fhUnknownFormat:
-      return "Unknown format";
+      return ErrorText::UnknownFormat;
     case fhFileNotFound:
-      return "File not found";
+      return ErrorText::FileNotFound;
     case fhFileInUse:
-      return "File in use";
+      return ErrorText::FileInUse;
     default:
-      return "Unexpected error";
+      return ErrorText::Unexpected;
   }
 }

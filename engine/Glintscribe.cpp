@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "support/General.h"
 #include "support/Language.h"
 #include "support/MessageBoxes.h"
@@ -96,7 +97,7 @@ void TGlintscribe::SetColor(TColor value) {
 }
 
 bool TGlintscribe::SaveUndo(std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (!CopyBitmap(*picture_, *undoPicture_)) return false;
   undoAvailable_ = true;
   return true;
@@ -104,7 +105,7 @@ bool TGlintscribe::SaveUndo(std::string& errorText) {
 
 bool TGlintscribe::Undo(std::string& errorText) {
   if (!undoAvailable_) return true;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   picture_->Swap(*undoPicture_);
   Modified = true;
   SizeChanged();
@@ -234,7 +235,7 @@ bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText)
   if (width == picture_->Width() && height == picture_->Height()) return true;
   bool result = false;
   try {
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     picture_->SetSize(width, height);
     Modified = true;
     SizeChanged();
@@ -308,7 +309,7 @@ void TGlintscribe::ReportPosition(bool composed) {
   try {
     if (textBrush_->Busy() || !textBrush_->OnStatus) return;
     if (!composed)
-      textBrush_->OnStatus(Translate("Out of memory"), kStatusOutOfMemory);
+      textBrush_->OnStatus(Translate(ErrorText::OutOfMemory), kStatusOutOfMemory);
     else
       textBrush_->OnStatus(IntToText(cursorPos_.X) + "," + IntToText(cursorPos_.Y), kStatusMessage);
   } catch (...) {
@@ -365,7 +366,7 @@ bool TGlintscribe::CloseDocument() {
 }
 
 bool TGlintscribe::NewPicture(int width, int height, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (CloseDocument()) return true;
   bool result = false;
   try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 #include "support/General.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr char kUndefinedImage[] = "Undefined image handle.";
 constexpr char kInvalidInformation[] = "Invalid image information.";
 constexpr char kCopyOutOfMemory[] = "Out of memory.";
-constexpr char kOutOfMemory[] = "Out of memory";
 
 // Square tiles of the quarter turn: a tile's source rows and destination rows both stay in cache.
 constexpr int kTurnTile = 64;
@@ -156,7 +156,7 @@ bool RotateQuarter(TManipulationInfo& info, int direction) {
   try {
     TBitmap& bitmap = *info.Bitmap;
     if (!WithinPixelBudget(bitmap.Height(), bitmap.Width())) {
-      info.ErrorText = kOutOfMemory;
+      info.ErrorText = ErrorText::OutOfMemory;
       return false;
     }
     TBitmap turned;
@@ -169,7 +169,7 @@ bool RotateQuarter(TManipulationInfo& info, int direction) {
     bitmap.Swap(turned);
     return true;
   } catch (...) {
-    info.ErrorText = kOutOfMemory;
+    info.ErrorText = ErrorText::OutOfMemory;
     return false;
   }
 }
@@ -205,7 +205,7 @@ bool InvertChannels(TManipulationInfo& info) {
     }
     return true;
   } catch (...) {
-    info.ErrorText = kOutOfMemory;
+    info.ErrorText = ErrorText::OutOfMemory;
     return false;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Glintscribe.h"
+#include "platform/ErrorTexts.h"
 
 enum class TTail { tNone, tCompose, tSizeAndCompose };
 
@@ -17,10 +18,10 @@ void RunTail(TGlintscribe& canvas, TTail tail);
 // whatever the work gave.
 template <typename Work>
 bool RunTaskOnPicture(TGlintscribe& canvas, std::string& errorText, Work work) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (!canvas.SaveUndo(errorText)) return false;
   canvas.Modified = true;
-  errorText = "Task failed";
+  errorText = ErrorText::TaskFailed;
   bool result = false;
   try {
     result = work(canvas.Picture());

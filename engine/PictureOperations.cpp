@@ -8,6 +8,7 @@
 #include "engine/Manipulation.h"
 #include "engine/OperationFrame.h"
 #include "engine/PixelPasses.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
@@ -17,12 +18,12 @@ namespace {
 template <typename Routine>
 bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tail, std::string& errorText,
                      Routine routine) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!enabled) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (!canvas.SaveUndo(errorText)) return false;
   canvas.Modified = true;
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   bool raised = false;
   try {
     if (to24Bit) canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
@@ -57,7 +58,7 @@ void RedrawResized(TGlintscribe& canvas, int width, int height, bool fit) {
 }  // namespace
 
 bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   const int side = static_cast<int>(kMaxBitmapSide);
   width = std::clamp(width, 1, side);
   height = std::clamp(height, 1, side);
@@ -94,9 +95,9 @@ bool TGlintscribe::Distort(int amount, std::string& errorText) {
 }
 
 bool TGlintscribe::Clear(std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!CanClear()) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   if (!SaveUndo(errorText)) return false;
   if (!FillPicture(Picture(), BackgroundColor)) return false;
   Modified = true;

@@ -8,6 +8,7 @@
 #include "engine/Manipulation.h"
 #include "engine/TextEngine.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 #include "platform/Tick.h"
 #include "support/General.h"
@@ -230,28 +231,28 @@ void TTextBrush::DoStatus(const std::string& text, int code) {
 void TTextBrush::StatusReady() { DoStatus(Translate("Ready"), kStatusMessage); }
 
 void TTextBrush::StatusOutOfMemory() {
-  DoStatus(Translate("Error") + ":" + Translate("Out of memory"), kStatusRenderError);
+  DoStatus(Translate("Error") + ":" + Translate(ErrorText::OutOfMemory), kStatusRenderError);
 }
 
 std::string TTextBrush::StatusText() const {
   switch (status_) {
     case tbSuccess:
-      return "Task successful";
+      return ErrorText::TaskSuccessful;
     case tbOutOfMemory:
-      return "Out of memory";
+      return ErrorText::OutOfMemory;
     case tbFileNotFound:
-      return "File not found";
+      return ErrorText::FileNotFound;
     case tbFileInUse:
-      return "File in use";
+      return ErrorText::FileInUse;
     case tbUnknownFormat:
-      return "Unknown format";
+      return ErrorText::UnknownFormat;
     case tbDataCorrupt:
     case tbTooShort:
-      return "Data corrupt";
+      return ErrorText::DataCorrupt;
     case tbFontFailed:
       return fontStatusText_;
     default:
-      return "Unexpected error";
+      return ErrorText::Unexpected;
   }
 }
 

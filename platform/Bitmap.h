@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/ErrorTexts.h"
 #include "platform/Graphic.h"
 #include "platform/PixelBudget.h"
 #include "platform/Types.h"
@@ -16,7 +17,7 @@ class TCanvas;
 // Raised when a bitmap would break the pixel budget or cannot get its memory.
 class EOutOfMemory : public std::bad_alloc {
  public:
-  const char* what() const noexcept override { return "Out of memory"; }
+  const char* what() const noexcept override { return ErrorText::OutOfMemory; }
 };
 
 // The pixel format is a tag that callers set and read; the pixels are always 24-bit.

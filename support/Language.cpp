@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ErrorTexts.h"
 #include "support/General.h"
 
 namespace {
@@ -128,9 +129,9 @@ void TLiteLanguage::TranslateText(const std::string& text, std::string& result) 
 }
 
 int TLiteLanguage::AddTranslation(const std::string& source, const std::string& translation) {
-  lastError_ = "Unexpected error";
+  lastError_ = ErrorText::Unexpected;
   if (source.empty() || translation.empty()) {
-    lastError_ = "Empty";
+    lastError_ = ErrorText::Empty;
     return -1;
   }
   const int found = IndexOf(source);
@@ -139,7 +140,7 @@ int TLiteLanguage::AddTranslation(const std::string& source, const std::string& 
     return found;
   }
   if (count_ >= kMaxEntries) {
-    lastError_ = "Capacity reached";
+    lastError_ = ErrorText::CapacityReached;
     return -1;
   }
   entries_[count_] = TEntry{source, translation, UpperCaseAscii(source)};

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Dialogs.h"
+#include "platform/ErrorTexts.h"
 #include "support/Language.h"
 #include "support/Paths.h"
 
@@ -37,7 +38,7 @@ bool AskWarning(const std::string& text) {
 }
 
 void OutOfMemoryHalt() {
-  ShowError("Out of memory");
+  ShowError(ErrorText::OutOfMemory);
   CleanUpAtEndOfRun();
   std::exit(0);
 }

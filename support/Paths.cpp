@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ErrorTexts.h"
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
 #include "support/General.h"
@@ -77,7 +78,7 @@ bool HasTempFileExtension(const std::string& name) {
 }
 
 const char* WriteFailureText(TSafeWriteFailure failure) {
-  return failure == TSafeWriteFailure::kWrite ? "Out of disk space" : "File in use";
+  return failure == TSafeWriteFailure::kWrite ? ErrorText::OutOfDiskSpace : ErrorText::FileInUse;
 }
 
 // Copies the open source file into the stream in pieces of the file buffer.
@@ -140,7 +141,7 @@ void ForceFolders(const std::string& path) {
 }
 
 bool WriteStringToFile(const std::string& fileName, const std::string& bytes, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   TSafeWriteFailure failure = TSafeWriteFailure::kCreate;
   if (WriteFileAtomically(fileName, bytes, &failure)) return true;
   errorText = WriteFailureText(failure);
@@ -151,9 +152,9 @@ bool ReadFileRange(const std::string& fileName, std::string& bytes, std::string&
                    int64_t& position, int64_t count) {
   fileSize = 0;
   bytes.clear();
-  errorText = "File not found";
+  errorText = ErrorText::FileNotFound;
   if (!FileFound(fileName)) return false;
-  errorText = "File in use";
+  errorText = ErrorText::FileInUse;
   try {
     TFileStream stream(fileName, TFileStream::fmOpenRead);
     fileSize = stream.Size();
@@ -162,7 +163,7 @@ bool ReadFileRange(const std::string& fileName, std::string& bytes, std::string&
     if (!stream.Seek(position)) return false;
     const int64_t rest = fileSize - position;
     const int64_t wanted = count < 1 ? rest : std::min(count, rest);
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     bytes.resize(static_cast<size_t>(wanted));
     int64_t copied = 0;
     while (copied < wanted) {
