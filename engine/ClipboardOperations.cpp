@@ -26,8 +26,8 @@ template <typename Transfer>
 bool PasteWith(TGlintscribe& canvas, std::string& errorText, Transfer transfer) {
   TBitmap pasted;
   if (!ReadClipboardPicture(pasted, errorText)) return false;
-  return RunTaskOnPicture(canvas, errorText, [&pasted, transfer](TBitmap& picture) {
-    transfer(pasted, picture);
+  return RunPictureOperation(canvas, {}, errorText, [&canvas, &pasted, transfer](std::string&) {
+    transfer(pasted, canvas.Picture());
     return true;
   });
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/OperationFrame.h"
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
 #include "support/General.h"
@@ -233,18 +234,14 @@ bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText)
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == picture_->Width() && height == picture_->Height()) return true;
-  bool result = false;
-  try {
-    errorText = ErrorText::OutOfMemory;
+  const TOperationSteps steps{.TakeUndo = false,
+                              .Mark = TModifiedMark::mmAfterWork,
+                              .WorkText = ErrorText::OutOfMemory,
+                              .TailAfterException = TTail::tCompose};
+  return RunPictureOperation(*this, steps, errorText, [this, width, height](std::string&) {
     picture_->SetSize(width, height);
-    Modified = true;
-    SizeChanged();
-    result = true;
-  } catch (...) {
-  }
-  Compose();
-  DoChange();
-  return result;
+    return true;
+  });
 }
 
 void TGlintscribe::DoChange() { CallHandler(this, OnChange); }

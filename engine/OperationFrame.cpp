@@ -1,5 +1,28 @@
-// The tail of every picture operation: size notification, recompose, change event.
+// The common frame of the picture operations and their tail.
 #include "engine/OperationFrame.h"
+
+bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std::string& errorText,
+                         const TOperationWork& work) {
+  if (steps.Enabled) {
+    errorText = ErrorText::Unexpected;
+    if (!*steps.Enabled) return false;
+  }
+  errorText = ErrorText::OutOfMemory;
+  if (steps.TakeUndo && !canvas.SaveUndo(errorText)) return false;
+  if (steps.Mark == TModifiedMark::mmBeforeWork) canvas.Modified = true;
+  errorText = steps.WorkText;
+  TTail tail = steps.TailAfterException;
+  bool succeeded = false;
+  try {
+    succeeded = work(errorText);
+    tail = succeeded ? steps.Tail : steps.TailAfterFailure;
+    if (succeeded && steps.Mark == TModifiedMark::mmAfterWork) canvas.Modified = true;
+  } catch (...) {
+    succeeded = false;
+  }
+  RunTail(canvas, tail);
+  return succeeded;
+}
 
 void RunTail(TGlintscribe& canvas, TTail tail) {
   if (tail == TTail::tNone) return;

@@ -1,8 +1,11 @@
-// The common frame of the canvas's picture operations: the undo snapshot before anything
-// changes, the modified mark, the work, and the tail (the size-change notification where the
-// size can change, the recompose of the display and the change event, in that order).
+// The one frame of the canvas's picture operations: the enabled test, the undo snapshot
+// before anything changes, the modified mark, the work, and the tail (the size-change
+// notification where the size can change, the recompose of the display and the change
+// event, in that order). How the operations differ inside it is data: TOperationSteps.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Glintscribe.h"
@@ -10,24 +13,29 @@
 
 enum class TTail { tNone, tCompose, tSizeAndCompose };
 
-// Runs the tail; an exception from a handler is swallowed.
-void RunTail(TGlintscribe& canvas, TTail tail);
+// When the picture is marked modified: before the work starts, or once it succeeded.
+enum class TModifiedMark { mmBeforeWork, mmAfterWork };
 
-// Snapshot ("Out of memory"; on failure false at once), Modified, then the work on the
-// picture with "Task failed" preset (an exception counts as false), then the whole tail
-// whatever the work gave.
-template <typename Work>
-bool RunTaskOnPicture(TGlintscribe& canvas, std::string& errorText, Work work) {
-  errorText = ErrorText::OutOfMemory;
-  if (!canvas.SaveUndo(errorText)) return false;
-  canvas.Modified = true;
-  errorText = ErrorText::TaskFailed;
-  bool result = false;
-  try {
-    result = work(canvas.Picture());
-  } catch (...) {
-    result = false;
-  }
-  RunTail(canvas, TTail::tSizeAndCompose);
-  return result;
-}
+struct TOperationSteps {
+  // The enabled test ("Unexpected error" while it is asked); none when empty.
+  std::optional<bool> Enabled = std::nullopt;
+  // The snapshot ("Out of memory"); when it fails the operation ends at once, tail and all.
+  bool TakeUndo = true;
+  TModifiedMark Mark = TModifiedMark::mmBeforeWork;
+  // The error text while the work runs; the work may set a text of its own.
+  const char* WorkText = ErrorText::TaskFailed;
+  // The tail after the work succeeded, after it returned false, and after it raised.
+  TTail Tail = TTail::tSizeAndCompose;
+  TTail TailAfterFailure = TTail::tSizeAndCompose;
+  TTail TailAfterException = TTail::tSizeAndCompose;
+};
+
+// The work of one operation: true on success; it may leave its own error text.
+using TOperationWork = std::function<bool(std::string& errorText)>;
+
+// Runs the steps around the work; true when the work succeeded. No exception leaves it.
+bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std::string& errorText,
+                         const TOperationWork& work);
+
+// Runs a tail; an exception from a handler is swallowed.
+void RunTail(TGlintscribe& canvas, TTail tail);

@@ -3,6 +3,7 @@
 // changes anything, marks the picture modified, then notifies a size change where the size
 // can change, recomposes and reports the change. No exception leaves an operation.
 #include <algorithm>
+#include <functional>
 
 #include "engine/Glintscribe.h"
 #include "engine/Manipulation.h"
@@ -12,34 +13,25 @@
 #include "platform/PixelBudget.h"
 
 namespace {
-// The enabled test, snapshot, Modified, then a manipulation routine over the whole picture.
-// A routine that reports failure passes on its own message and skips the tail; one that
-// raised keeps "Unexpected error" and runs it.
-template <typename Routine>
+// A manipulation routine over the whole picture, inside the frame with the enabled test. A
+// routine that reports failure passes on its own message and skips the tail.
 bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tail, std::string& errorText,
-                     Routine routine) {
-  errorText = ErrorText::Unexpected;
-  if (!enabled) return false;
-  errorText = ErrorText::OutOfMemory;
-  if (!canvas.SaveUndo(errorText)) return false;
-  canvas.Modified = true;
-  errorText = ErrorText::Unexpected;
-  bool raised = false;
-  try {
+                     const std::function<bool(TManipulationInfo&)>& routine) {
+  const TOperationSteps steps{.Enabled = enabled,
+                              .WorkText = ErrorText::Unexpected,
+                              .Tail = tail,
+                              .TailAfterFailure = TTail::tNone,
+                              .TailAfterException = tail};
+  return RunPictureOperation(canvas, steps, errorText, [&canvas, to24Bit, &routine](std::string& text) {
     if (to24Bit) canvas.Picture().SetPixelFormat(TPixelFormat::pf24bit);
     TManipulationInfo info;
     info.Bitmap = &canvas.Picture();
     info.Area = ImageBounds(&canvas.Picture());
     info.Inclusive = true;
-    if (!routine(info)) {
-      errorText = info.ErrorText;
-      return false;
-    }
-  } catch (...) {
-    raised = true;
-  }
-  RunTail(canvas, tail);
-  return !raised;
+    if (routine(info)) return true;
+    text = info.ErrorText;
+    return false;
+  });
 }
 
 // A new picture of the given size: the old one stretched over it, or centred on the
@@ -63,46 +55,40 @@ bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, s
   width = std::clamp(width, 1, side);
   height = std::clamp(height, 1, side);
   if (width == Picture().Width() && height == Picture().Height()) return true;
-  if (!SaveUndo(errorText)) return false;
-  bool result = false;
-  try {
+  const TOperationSteps steps{.Mark = TModifiedMark::mmAfterWork, .WorkText = ErrorText::OutOfMemory};
+  return RunPictureOperation(*this, steps, errorText, [&](std::string&) {
     if (fit || center)
       RedrawResized(*this, width, height, fit);
     else
       Picture().SetSize(width, height);
-    Modified = true;
-    result = true;
-  } catch (...) {
-    result = false;
-  }
-  RunTail(*this, TTail::tSizeAndCompose);
-  return result;
+    return true;
+  });
 }
 
 bool TGlintscribe::Shade(int percent, std::string& errorText) {
-  return RunTaskOnPicture(*this, errorText, [percent](TBitmap& picture) {
-    picture.SetPixelFormat(TPixelFormat::pf24bit);
-    return ShadeBitmap(picture, percent);
+  return RunPictureOperation(*this, {}, errorText, [this, percent](std::string&) {
+    Picture().SetPixelFormat(TPixelFormat::pf24bit);
+    return ShadeBitmap(Picture(), percent);
   });
 }
 
 bool TGlintscribe::Distort(int amount, std::string& errorText) {
-  return RunTaskOnPicture(*this, errorText, [this, amount](TBitmap& picture) {
-    picture.SetPixelFormat(TPixelFormat::pf24bit);
-    DistortBitmap(picture, amount, Random);
+  return RunPictureOperation(*this, {}, errorText, [this, amount](std::string&) {
+    Picture().SetPixelFormat(TPixelFormat::pf24bit);
+    DistortBitmap(Picture(), amount, Random);
     return true;
   });
 }
 
 bool TGlintscribe::Clear(std::string& errorText) {
-  errorText = ErrorText::Unexpected;
-  if (!CanClear()) return false;
-  errorText = ErrorText::OutOfMemory;
-  if (!SaveUndo(errorText)) return false;
-  if (!FillPicture(Picture(), BackgroundColor)) return false;
-  Modified = true;
-  RunTail(*this, TTail::tCompose);
-  return true;
+  const TOperationSteps steps{.Enabled = CanClear(),
+                              .Mark = TModifiedMark::mmAfterWork,
+                              .WorkText = ErrorText::OutOfMemory,
+                              .Tail = TTail::tCompose,
+                              .TailAfterFailure = TTail::tNone,
+                              .TailAfterException = TTail::tCompose};
+  return RunPictureOperation(*this, steps, errorText,
+                             [this](std::string&) { return FillPicture(Picture(), BackgroundColor); });
 }
 
 bool TGlintscribe::FlipMirror(TFlipMirrorMode mode, std::string& errorText) {
