@@ -179,7 +179,7 @@ bool THTMLSignature::ReadPicture(TStream& stream, std::string& status) {
 // A regular file of a picture format other than the signature itself, so no chain of
 // signatures can lead back here.
 bool THTMLSignature::LoadNamedPicture(const std::string& fileName, std::string& status) {
-  std::unique_ptr<TGraphic> picture = CreateGraphicForExtension(PictureExtensionOf(fileName));
+  std::unique_ptr<TGraphic> picture = CreateGraphicForExtension(GetFileExtension(fileName, true));
   if (dynamic_cast<THTMLSignature*>(picture.get())) return false;
   status = "Out of memory";
   if (!picture) return false;

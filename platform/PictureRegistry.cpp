@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/Bitmap.h"
+#include "platform/FileExtension.h"
 #include "platform/Icon.h"
 #include "platform/Jpeg.h"
 
@@ -31,13 +32,6 @@ std::map<std::string, TFileFormat>& Formats() {
 }
 }  // namespace
 
-std::string PictureExtensionOf(const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return NormalisedExtension(fileName.substr(dot + 1));
-}
-
 void RegisterFileFormat(const std::string& extension, const std::string& description, std::type_index graphicClass,
                         TGraphicFactory factory) {
   const std::string key = NormalisedExtension(extension);
@@ -63,7 +57,7 @@ std::vector<TFileFormat> RegisteredFileFormats() {
 }
 
 void TPicture::LoadFromFile(const std::string& fileName) {
-  const std::string extension = PictureExtensionOf(fileName);
+  const std::string extension = FileExtensionOf(fileName, true);
   std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(extension);
   if (!graphic) throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
   graphic->LoadFromFile(fileName);

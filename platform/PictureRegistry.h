@@ -21,10 +21,6 @@ struct TFileFormat {
   TGraphicFactory Create;
 };
 
-// The extension of a file name: the text after the last dot of its last path component,
-// upper-cased; empty when there is none.
-std::string PictureExtensionOf(const std::string& fileName);
-
 void RegisterFileFormat(const std::string& extension, const std::string& description, std::type_index graphicClass,
                         TGraphicFactory factory);
 template <typename Graphic>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ErrorTexts.h"
+#include "platform/FileExtension.h"
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
 #include "support/General.h"
@@ -253,13 +254,7 @@ bool SplitAtLast(const std::string& text, char split, char stop1, char stop2, st
   return false;
 }
 
-std::string GetFileExtension(const std::string& fileName, bool upper) {
-  std::string before, extension;
-  if (!SplitAtLast(fileName, '.', '/', 0, before, extension)) return "";
-  std::string query;
-  if (SplitAtLast(extension, '?', 0, 0, before, query)) extension = before;
-  return upper ? UpperCaseAscii(extension) : extension;
-}
+std::string GetFileExtension(const std::string& fileName, bool upper) { return FileExtensionOf(fileName, upper); }
 
 bool TPaths::DeleteFile(const std::string& fileName) const {
   if (!FileFound(fileName)) return true;

@@ -77,8 +77,8 @@ bool FileFound(const std::string& fileName);
 std::string ExtractFolder(const std::string& path);
 // The part after the last "/"; the whole path without one.
 std::string ExtractName(const std::string& path);
-// The extension without the dot ("" when none; a "?" query part is dropped), upper-cased
-// (ASCII letters only) when upper is set.
+// The extension without the dot, by the platform's one rule (FileExtensionOf): "" when none,
+// a "?" query part dropped, upper-cased (ASCII letters only) when upper is set.
 std::string GetFileExtension(const std::string& fileName, bool upper);
 // Scans from the end for split; a stop character met first (zero: none) ends it with false.
 bool SplitAtLast(const std::string& text, char split, char stop1, char stop2, std::string& before, std::string& after);

@@ -4,6 +4,7 @@
 #include "common/Oracle.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/FileExtension.h"
 #include "platform/Icon.h"
 #include "platform/PictureRegistry.h"
 
@@ -17,9 +18,10 @@ class TNameProbe : public TBitmap {
 }  // namespace
 
 TEST(PictureRegistry, ExtensionsAreTheLastComponentsUpperCased) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"a/b/picture.bmp", "BMP"}, {"x.tar.Gz", "GZ"}, {"folder.d/file", ""}, {"noext", ""}, {"trailing.", ""}};
-  for (const auto& [name, extension] : cases) EXPECT_EQ(PictureExtensionOf(name), extension) << name;
+  const std::pair<std::string, std::string> cases[] = {{"a/b/picture.bmp", "BMP"}, {"x.tar.Gz", "GZ"},
+                                                       {"folder.d/file", ""},      {"noext", ""},
+                                                       {"trailing.", ""},          {"pic.ppm?v=2", "PPM"}};
+  for (const auto& [name, extension] : cases) EXPECT_EQ(FileExtensionOf(name, true), extension) << name;
 }
 
 TEST(PictureRegistry, RegisterReplaceAndUnregister) {
