@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Canvas.h"
+#include "platform/LittleEndian.h"
 #include "support/General.h"
 
 namespace {
@@ -12,15 +13,6 @@ constexpr int kHeaderSize = 62;
 constexpr int kInfoHeaderSize = 40;
 constexpr int kImageOffset = 22;
 constexpr uint8_t kMaskBits = 0;
-
-void PutLE16(uint8_t* at, uint32_t v) {
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutLE32(uint8_t* at, uint32_t v) {
-  PutLE16(at, v & 0xFFFF);
-  PutLE16(at + 2, v >> 16);
-}
 
 int PaletteEntries(int bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0; }
 

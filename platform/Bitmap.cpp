@@ -44,15 +44,6 @@ bool DeclaredPixelsPresent(const std::string& bytes) {
   const int64_t offset = LittleEndianAt(bytes, 10, 4);
   return offset + rowBytes * std::abs(height) <= static_cast<int64_t>(bytes.size());
 }
-
-void PutLE16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutLE32(std::string& out, uint32_t v) {
-  PutLE16(out, v & 0xFFFF);
-  PutLE16(out, v >> 16);
-}
 }  // namespace
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
@@ -177,20 +168,20 @@ void TBitmap::SaveToStream(TStream& stream) {
   std::string header;
   header.reserve(54);
   header += "BM";
-  PutLE32(header, 54 + imageBytes);
-  PutLE32(header, 0);
-  PutLE32(header, 54);
-  PutLE32(header, 40);
-  PutLE32(header, static_cast<uint32_t>(width_));
-  PutLE32(header, static_cast<uint32_t>(height_));
-  PutLE16(header, 1);
-  PutLE16(header, 24);
-  PutLE32(header, 0);
-  PutLE32(header, imageBytes);
-  PutLE32(header, 3780);
-  PutLE32(header, 3780);
-  PutLE32(header, 0);
-  PutLE32(header, 0);
+  AppendLE32(header, 54 + imageBytes);
+  AppendLE32(header, 0);
+  AppendLE32(header, 54);
+  AppendLE32(header, 40);
+  AppendLE32(header, static_cast<uint32_t>(width_));
+  AppendLE32(header, static_cast<uint32_t>(height_));
+  AppendLE16(header, 1);
+  AppendLE16(header, 24);
+  AppendLE32(header, 0);
+  AppendLE32(header, imageBytes);
+  AppendLE32(header, 3780);
+  AppendLE32(header, 3780);
+  AppendLE32(header, 0);
+  AppendLE32(header, 0);
   stream.WriteString(header);
   for (int y = height_ - 1; y >= 0; --y) stream.WriteBuffer(ScanLine(y), rowBytes_);
 }
