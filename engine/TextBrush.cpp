@@ -61,20 +61,21 @@ TTextBrush::~TTextBrush() { font_->OnChange = nullptr; }
 void TTextBrush::Reset() {
   updateLock_ = true;
   try {
-    SetColors(RGB(255, 0, 255), RGB(0, 255, 255));
-    font_->SetName("Arial");
-    font_->SetSize(24);
+    using Defaults = TTextBrushDefaults;
+    SetColors(Defaults::FaceColor, Defaults::DepthColor);
+    font_->SetName(Defaults::FontName);
+    font_->SetSize(Defaults::FontSize);
     font_->SetStyle(0);
-    mirror_ = false;
-    flip_ = false;
-    rotation_ = 0;
-    horizontal_ = true;
-    depth_ = 10;
-    stepX_ = 1;
-    stepY_ = 1;
+    mirror_ = Defaults::Mirror;
+    flip_ = Defaults::Flip;
+    rotation_ = Defaults::Rotation;
+    horizontal_ = Defaults::Horizontal;
+    depth_ = Defaults::Depth;
+    stepX_ = Defaults::StepX;
+    stepY_ = Defaults::StepY;
     modified_ = true;
     dirty_ = true;
-    name_ = "Default";
+    name_ = Defaults::Name;
   } catch (...) {
   }
   updateLock_ = false;

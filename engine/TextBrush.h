@@ -28,6 +28,22 @@ constexpr int kStatusRenderError = -3;
 // The size of a TextBrush record in a file, a buffer or a stream.
 constexpr int kTextBrushRecordSize = 387;
 
+// The settings of the default TextBrush: those of a new brush, and those that Reset restores.
+struct TTextBrushDefaults {
+  static constexpr const char* Name = "Default";
+  static constexpr TColor FaceColor = RGB(255, 0, 255);
+  static constexpr TColor DepthColor = RGB(0, 255, 255);
+  static constexpr const char* FontName = "Arial";
+  static constexpr int FontSize = 24;
+  static constexpr int Rotation = 0;
+  static constexpr bool Mirror = false;
+  static constexpr bool Flip = false;
+  static constexpr bool Horizontal = true;
+  static constexpr int Depth = 10;
+  static constexpr int StepX = 1;
+  static constexpr int StepY = 1;
+};
+
 class TTextBrush : public TObject {
  public:
   // Codes of the last file operation (see StatusText).
@@ -170,28 +186,28 @@ class TTextBrush : public TObject {
   bool invert_ = false;
   bool abortRequest_ = false;
   bool hasFile_ = false;
-  std::string name_ = "Default";
+  std::string name_ = TTextBrushDefaults::Name;
   std::string fileName_ = "Untitled.tbh";
   int minLevel_ = 1;
   bool keepColors_ = false;
   int status_ = tbSuccess;
   std::string fontStatusText_;
   std::unique_ptr<TBitmap> bitmap_;
-  int rotation_ = 0;
-  bool mirror_ = false;
-  bool flip_ = false;
+  int rotation_ = TTextBrushDefaults::Rotation;
+  bool mirror_ = TTextBrushDefaults::Mirror;
+  bool flip_ = TTextBrushDefaults::Flip;
   int margin_ = 0;
-  TColor faceColor_ = RGB(255, 0, 255);
-  TColor depthColor_ = RGB(0, 255, 255);
-  int depth_ = 10;
-  int stepX_ = 1;
-  int stepY_ = 1;
+  TColor faceColor_ = TTextBrushDefaults::FaceColor;
+  TColor depthColor_ = TTextBrushDefaults::DepthColor;
+  int depth_ = TTextBrushDefaults::Depth;
+  int stepX_ = TTextBrushDefaults::StepX;
+  int stepY_ = TTextBrushDefaults::StepY;
   std::string text_;
   bool autoRender_ = true;
   std::unique_ptr<TFont> font_;
   bool updateLock_ = true;
   bool transparent_ = true;
-  bool horizontal_ = true;
+  bool horizontal_ = TTextBrushDefaults::Horizontal;
   bool modified_ = true;
   bool dirty_ = false;
   TTextEngine* textEngine_ = nullptr;
