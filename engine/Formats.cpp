@@ -1,4 +1,5 @@
-// Registers the picture classes of the program's own formats and the TextBrush preview.
+// Registers the picture classes and the TextBrush preview, and translates their descriptions
+// for display.
 #include "engine/Formats.h"
 
 #include "engine/TextBrushViewer.h"
@@ -7,20 +8,31 @@
 #include "formats/PortablePixelmap.h"
 #include "formats/TextPicture.h"
 #include "formats/XBitmap.h"
+#include "platform/Bitmap.h"
+#include "platform/Icon.h"
+#include "platform/Jpeg.h"
 #include "platform/PictureRegistry.h"
 #include "support/Language.h"
 
 void RegisterPictureFormats() {
   try {
-    RegisterFileFormat<TPortablePixelmap>("PPM", Translate("Portable Pixelmap"));
-    RegisterFileFormat<TPortablePixelmap>("PGM", Translate("Portable Graymap"));
-    RegisterFileFormat<TPortablePixelmap>("PBM", Translate("Portable Bitmap"));
-    RegisterFileFormat<TXBitmap>("XBM", Translate("X Bitmap"));
-    RegisterFileFormat<TTextPicture>("GSP", Translate("Text Picture"));
-    RegisterFileFormat<TOptimisedImage>("OMI", Translate("Optimised Multiformat Image"));
-    RegisterFileFormat<THTMLSignature>("HTM", Translate("Signature"));
-    RegisterFileFormat<THTMLSignature>("HTML", Translate("Signature"));
+    RegisterFileFormat<TBitmap>("BMP", "Bitmap");
+    RegisterFileFormat<TJPEGImage>("JPG", "Jpeg");
+    RegisterFileFormat<TIcon>("ICO", "Windows Icon");
+    RegisterFileFormat<TPortablePixelmap>("PPM", "Portable Pixelmap");
+    RegisterFileFormat<TPortablePixelmap>("PGM", "Portable Graymap");
+    RegisterFileFormat<TPortablePixelmap>("PBM", "Portable Bitmap");
+    RegisterFileFormat<TXBitmap>("XBM", "X Bitmap");
+    RegisterFileFormat<TTextPicture>("GSP", "Text Picture");
+    RegisterFileFormat<TOptimisedImage>("OMI", "Optimised Multiformat Image");
+    RegisterFileFormat<THTMLSignature>("HTM", "Signature");
+    RegisterFileFormat<THTMLSignature>("HTML", "Signature");
     RegisterTextBrushViewer();
   } catch (...) {
   }
+}
+
+std::string DescriptionOf(const std::string& extension) {
+  const std::string description = FileFormatDescription(extension);
+  return description.empty() ? description : Translate(description);
 }

@@ -21,4 +21,4 @@ void TTextBrushViewer::LoadFromStream(TStream& stream) {
   }
 }
 
-void RegisterTextBrushViewer() { RegisterFileFormat<TTextBrushViewer>("TBH", Translate("TextBrush")); }
+void RegisterTextBrushViewer() { RegisterFileFormat<TTextBrushViewer>("TBH", "TextBrush"); }

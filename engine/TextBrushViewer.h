@@ -9,5 +9,6 @@ class TTextBrushViewer : public TBitmap {
   void LoadFromStream(TStream& stream) override;
 };
 
-// Registers TTextBrushViewer for the extension "TBH" with the picture-class registry.
+// Registers TTextBrushViewer for the extension "TBH", described as "TextBrush" (in English:
+// the description is translated where it is shown).
 void RegisterTextBrushViewer();

@@ -56,6 +56,11 @@ std::vector<TFileFormat> RegisteredFileFormats() {
   return all;
 }
 
+std::string FileFormatDescription(const std::string& extension) {
+  const auto found = Formats().find(NormalisedExtension(extension));
+  return found == Formats().end() ? "" : found->second.Description;
+}
+
 void TPicture::LoadFromFile(const std::string& fileName) {
   const std::string extension = FileExtensionOf(fileName, true);
   std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(extension);

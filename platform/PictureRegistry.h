@@ -15,8 +15,8 @@
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 
 struct TFileFormat {
-  std::string Extension;  // upper-cased, without the dot
-  std::string Description;
+  std::string Extension;    // upper-cased, without the dot
+  std::string Description;  // in English; translated where it is shown
   std::type_index GraphicClass;
   TGraphicFactory Create;
 };
@@ -40,6 +40,9 @@ void UnregisterGraphicClass() {
 std::unique_ptr<TGraphic> CreateGraphicForExtension(const std::string& extension);
 // Every registration, ordered by extension.
 std::vector<TFileFormat> RegisteredFileFormats();
+// The description registered for the extension (with or without its dot, any case); "" when
+// none is.
+std::string FileFormatDescription(const std::string& extension);
 
 // Holds one graphic, loaded from a file by the class of the file's extension.
 class TPicture {

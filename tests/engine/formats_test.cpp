@@ -1,0 +1,71 @@
+// The registration of the picture classes at start-up: every extension of the main window's
+// list gets its class and English description, nothing else is added, and a description is
+// translated only where it is shown.
+#include "engine/Formats.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/TextBrushViewer.h"
+#include "formats/HTMLSignature.h"
+#include "formats/OptimisedImage.h"
+#include "formats/PortablePixelmap.h"
+#include "formats/TextPicture.h"
+#include "formats/XBitmap.h"
+#include "platform/Bitmap.h"
+#include "platform/Icon.h"
+#include "platform/Jpeg.h"
+#include "platform/PictureRegistry.h"
+#include "support/Language.h"
+
+namespace {
+template <typename Graphic>
+bool Creates(const std::string& extension) {
+  const std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(extension);
+  return graphic && typeid(*graphic) == typeid(Graphic);
+}
+
+class FormatsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_GE(Language()->AddTranslation("Portable Pixelmap", "Tragbares Pixelbild"), 0);
+    RegisterPictureFormats();
+  }
+};
+
+TEST_F(FormatsTest, EveryExtensionGetsItsClassAndEnglishDescription) {
+  struct Case {
+    const char* extension;
+    const char* description;
+    bool (*creates)(const std::string&);
+  };
+  const Case cases[] = {
+      {"BMP", "Bitmap", Creates<TBitmap>},
+      {"JPG", "Jpeg", Creates<TJPEGImage>},
+      {"ICO", "Windows Icon", Creates<TIcon>},
+      {"PPM", "Portable Pixelmap", Creates<TPortablePixelmap>},
+      {"PGM", "Portable Graymap", Creates<TPortablePixelmap>},
+      {"PBM", "Portable Bitmap", Creates<TPortablePixelmap>},
+      {"XBM", "X Bitmap", Creates<TXBitmap>},
+      {"GSP", "Text Picture", Creates<TTextPicture>},
+      {"OMI", "Optimised Multiformat Image", Creates<TOptimisedImage>},
+      {"HTM", "Signature", Creates<THTMLSignature>},
+      {"HTML", "Signature", Creates<THTMLSignature>},
+      {"TBH", "TextBrush", Creates<TTextBrushViewer>},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    EXPECT_TRUE(c.creates(c.extension));
+    EXPECT_EQ(FileFormatDescription(c.extension), c.description);
+  }
+  for (const char* absent : {"WMF", "EMF", "GIF"}) {
+    EXPECT_EQ(CreateGraphicForExtension(absent), nullptr) << absent;
+    EXPECT_EQ(DescriptionOf(absent), "") << absent;
+  }
+}
+
+TEST_F(FormatsTest, DescriptionsAreTranslatedWhereTheyAreShown) {
+  EXPECT_EQ(FileFormatDescription("PPM"), "Portable Pixelmap");
+  EXPECT_EQ(DescriptionOf(".ppm"), "Tragbares Pixelbild");
+  EXPECT_EQ(DescriptionOf("PGM"), "Portable Graymap");
+}
+}  // namespace
