@@ -35,10 +35,6 @@ void LoadOnce(std::string_view bytes, bool throughBuffer) {
 }
 }  // namespace
 
-// A new brush renders once with the real fonts; fontconfig keeps a few bytes of its set-up
-// for the life of the process, which is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartGuiApplication();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
