@@ -1,8 +1,13 @@
-// Glintscribe's entry point. The main window comes with the application shell; until then
-// the program says so and ends.
+// Glintscribe's entry point: the one Qt application of the program, on the platform that the
+// environment names. The main window comes with the application shell.
+#include <QApplication>
+#include <csignal>
 #include <cstdio>
 
-int main() {
-  std::puts("Glintscribe: the engine and formats are built; the program has no window yet.");
+int main(int argc, char** argv) {
+  // A file that outgrows the size limit fails its write instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  QApplication application(argc, argv);
+  std::puts("Glintscribe: the engine and formats are built; the main window comes later.");
   return 0;
 }

@@ -1,10 +1,12 @@
 // A console reporter for the benchmark programs that also notes the best time per
 // iteration of every benchmark, so that main can print ratios side by side afterwards, and
-// the main that runs the benchmarks through it.
+// the main that runs the benchmarks through it, inside the program's Qt application.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,11 +29,14 @@ class BestTimes : public benchmark::ConsoleReporter {
   std::map<std::string, double> best_;
 };
 
-// The body of a benchmark program's main: runs the benchmarks that the command line selects
-// once prepare has built what they share (outside every timing), then hands their best times
-// to report. 1 when the command line holds arguments that Google Benchmark does not know.
+// The body of a benchmark program's main: makes the Qt application (offscreen unless the
+// environment names a platform), runs the benchmarks that the command line selects once
+// prepare has built what they share (outside every timing), then hands their best times to
+// report. 1 when the command line holds arguments that Google Benchmark does not know.
 template <typename Prepare, typename Report>
 int RunWithBestTimes(int argc, char** argv, Prepare prepare, Report report) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   prepare();

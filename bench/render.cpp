@@ -10,7 +10,6 @@
 #include "bench/BestTimes.h"
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
-#include "platform/QtBridge.h"
 
 namespace {
 constexpr int kLayers = 256;
@@ -76,7 +75,6 @@ BENCHMARK(FillResult256Times)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  EnsureGuiApplication();
   return RunWithBestTimes(
       argc, argv, [] { Brush(); }, PrintRatio);
 }

@@ -247,7 +247,7 @@ class TQtCanvasView : public TCanvasView {
 }  // namespace
 
 std::unique_ptr<TGlintscribe> CreateCanvasWidget(QWidget* owner) {
-  EnsureGuiApplication();
+  RequireWidgetApplication();
   return std::make_unique<TGlintscribe>(std::make_unique<TQtCanvasView>(owner));
 }
 

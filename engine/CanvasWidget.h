@@ -9,7 +9,8 @@
 class QScrollArea;
 class QWidget;
 
-// A canvas whose scroll box is a child of owner (nullptr: a top-level window).
+// A canvas whose scroll box is a child of owner (nullptr: a top-level window). Raises
+// std::runtime_error when main has made no QApplication.
 std::unique_ptr<TGlintscribe> CreateCanvasWidget(QWidget* owner);
 
 // The canvas's scroll box, and the surface inside it; nullptr for a headless canvas.

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/GuiApplication.h"
 #include "platform/Icon.h"
-#include "platform/QtBridge.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnsureGuiApplication();
+  StartGuiApplication();
   TMemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
   TIcon icon;
   try {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/TextBrush.h"
+#include "fuzz/GuiApplication.h"
 
 namespace {
 void Check(bool condition) {
@@ -34,11 +35,8 @@ void LoadOnce(std::string_view bytes, bool throughBuffer) {
 }
 }  // namespace
 
-// A new brush renders once with the real fonts; fontconfig keeps a few bytes of its set-up
-// for the life of the process, which is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  StartGuiApplication();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   LoadOnce(bytes, false);
   LoadOnce(bytes, true);

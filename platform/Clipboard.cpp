@@ -43,9 +43,7 @@ class TQtClipboard : public TClipboard {
   }
 
  private:
-  static QClipboard* SystemClipboard() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-  }
+  static QClipboard* SystemClipboard() { return GuiApplicationRunning() ? QGuiApplication::clipboard() : nullptr; }
 
   // Connects to the clipboard's change signal once and reads the flag then.
   void Watch() {

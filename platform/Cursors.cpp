@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "platform/QtBridge.h"
+
 Qt::CursorShape ToQtCursor(TCursor cursor) {
   switch (cursor) {
     case TCursor::crCross:
@@ -23,7 +25,7 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
 }
 
 TBusyCursor::TBusyCursor() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  if (!GuiApplicationRunning()) return;
   QGuiApplication::setOverrideCursor(QCursor(ToQtCursor(TCursor::crHourGlass)));
   shown_ = true;
 }

@@ -77,8 +77,7 @@ void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QSt
 class TQtFileDialogs : public TFileDialogs {
  public:
   bool Run(const TFileDialogRequest& request, std::string& fileName, int& filterIndex) override {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-      throw std::runtime_error("no Qt application for the file dialog");
+    RequireWidgetApplication();
     const std::vector<std::string> nameFilters = ToNameFilters(request.Filter);
     QFileDialog dialog(QApplication::activeWindow());
     Configure(dialog, request, ToQStringList(nameFilters));

@@ -1,24 +1,25 @@
 // Conversions between the platform types and Qt's.
 #include "platform/QtBridge.h"
 
-#include <QGuiApplication>
-#include <cstdlib>
-#include <cstring>
+#include <QApplication>
+#include <stdexcept>
 
 #include "platform/SystemColors.h"
 
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "glintscribe";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
+bool GuiApplicationRunning() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+bool WidgetApplicationRunning() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void RequireGuiApplication() {
+  if (!GuiApplicationRunning()) throw std::runtime_error("no Qt application");
+}
+
+void RequireWidgetApplication() {
+  if (!WidgetApplicationRunning()) throw std::runtime_error("no Qt application");
 }
 
 QFont ToQFont(const TFont& font) {
-  EnsureGuiApplication();
+  RequireGuiApplication();
   QFont result(ToQString(font.Name()));
   result.setPixelSize(font.PixelSize());
   result.setBold((font.Style() & fsBold) != 0);

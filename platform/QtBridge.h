@@ -9,10 +9,18 @@
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
 
-// Makes sure a QGuiApplication exists (fonts need one); creates an offscreen one when none does.
-void EnsureGuiApplication();
+// Whether the program's main (or a test's) has made the Qt application: a QGuiApplication
+// for fonts, the clipboard and the screen, a QApplication for widgets. Nothing in the layers
+// makes one, so every window lands on the platform that the environment names.
+bool GuiApplicationRunning();
+bool WidgetApplicationRunning();
+// Raise std::runtime_error("no Qt application") when there is no QGuiApplication, or no
+// QApplication.
+void RequireGuiApplication();
+void RequireWidgetApplication();
 
-// The Qt font for a TFont: aliased, no kerning, size in pixels as at 96 dpi.
+// The Qt font for a TFont: aliased, no kerning, size in pixels as at 96 dpi. Raises
+// std::runtime_error without a QGuiApplication.
 QFont ToQFont(const TFont& font);
 
 QColor ToQColor(TColor colour);

@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace {
-bool GuiRunning() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+#include "platform/QtBridge.h"
 
+namespace {
 // Platforms that give no global pointer position.
 bool HasGlobalPointer() {
   const QString platform = QGuiApplication::platformName();
@@ -35,7 +35,7 @@ bool ScreenPixel(const QPoint& position, TColor& colour) {
 }
 
 bool OwnWindowPixel(const QPoint& position, TColor& colour) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  if (!WidgetApplicationRunning()) return false;
   QWidget* window = QApplication::topLevelAt(position);
   if (!window) return false;
   const QPoint local = window->mapFromGlobal(position);
@@ -47,7 +47,7 @@ class TDesktopScreen : public TScreen {
  public:
   bool CursorPos(TPoint& position) override {
     try {
-      if (!GuiRunning() || !HasGlobalPointer()) return false;
+      if (!GuiApplicationRunning() || !HasGlobalPointer()) return false;
       const QPoint pointer = QCursor::pos();
       position = TPoint{pointer.x(), pointer.y()};
       return true;
@@ -58,7 +58,7 @@ class TDesktopScreen : public TScreen {
 
   bool PixelAt(TPoint position, TColor& colour) override {
     try {
-      if (!GuiRunning()) return false;
+      if (!GuiApplicationRunning()) return false;
       const QPoint point(position.X, position.Y);
       if (QGuiApplication::platformName() == "xcb") return ScreenPixel(point, colour);
       return OwnWindowPixel(point, colour);

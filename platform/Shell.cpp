@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -29,7 +28,7 @@ class TDesktopShell : public TShell {
  public:
   bool OpenDocument(const std::string& target) override {
     try {
-      if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+      if (!GuiApplicationRunning()) return false;
       const QUrl address = TargetAddress(target);
       return !address.isEmpty() && QDesktopServices::openUrl(address);
     } catch (...) {

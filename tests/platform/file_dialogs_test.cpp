@@ -45,7 +45,7 @@ bool RunAnswered(const TFileDialogRequest& request, std::string& fileName, int& 
                  const std::function<void(QFileDialog&)>& user) {
   QTimer::singleShot(0, [&user] {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
         user(*dialog);
         return;
       }

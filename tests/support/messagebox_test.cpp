@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/Oracle.h"
+#include "common/ScopedEnv.h"
 #include "common/ScriptedDesktop.h"
 #include "platform/Forms.h"
 #include "support/MessageBoxes.h"
@@ -94,7 +94,7 @@ class TBoxThenCleanUpCheck : public TScriptedDialogs {
 TEST(MessageBoxesDeathTest, OutOfMemoryHaltShowsTheBoxCleansUpAndEndsWithCodeZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempFolder data;
-  setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  ScopedEnv dataHome("XDG_DATA_HOME", data.Path().c_str());
   const std::string leftover = DataPath(kTempFolder) + kPrinterBitmapName;
   WriteWholeFile(leftover, "printed");
   EXPECT_EXIT(
@@ -104,7 +104,6 @@ TEST(MessageBoxesDeathTest, OutOfMemoryHaltShowsTheBoxCleansUpAndEndsWithCodeZer
         OutOfMemoryHalt();
       },
       testing::ExitedWithCode(0), "");
-  unsetenv("XDG_DATA_HOME");
 }
 
 TEST(FormHelpers, CentredPositionDividesTowardZero) {
