@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +22,15 @@ struct DialogResult {
   bool fit = false;
   bool center = false;
 };
+
+DialogResult Start(int width, int height, bool fit = false, bool center = false) {
+  DialogResult start;
+  start.width = width;
+  start.height = height;
+  start.fit = fit;
+  start.center = center;
+  return start;
+}
 
 // Runs Execute with the values given; once the dialog is up, act runs inside it (it must
 // close the dialog). A dialog still open after act is cancelled so that no test can hang.
@@ -78,7 +88,7 @@ TEST(NewImageDlg, EnterInEitherBoxAcceptsTheTypedNumbersRoundedAndClamped) {
   for (const Case& c : cases) {
     for (const bool inHeightBox : {false, true}) {
       TNewImageDlg dialog;
-      const DialogResult result = RunDialog(dialog, TNewImageDlg::kModeNew, {.width = 10, .height = 20}, [&] {
+      const DialogResult result = RunDialog(dialog, TNewImageDlg::kModeNew, Start(10, 20), [&] {
         QLineEdit* box = inHeightBox ? dialog.HeightEdit : dialog.WidthEdit;
         box->setText(c.typed);
         QTest::keyClick(box, Qt::Key_Return);
@@ -90,12 +100,26 @@ TEST(NewImageDlg, EnterInEitherBoxAcceptsTheTypedNumbersRoundedAndClamped) {
   }
 }
 
+TEST(NewImageDlg, EnterAcceptsAndEscCancelsFromEveryControl) {
+  for (const bool enter : {true, false}) {
+    for (int target = 0; target < 4; ++target) {
+      TNewImageDlg dialog;
+      QWidget* const controls[] = {dialog.CancelButton, dialog.OKButton, dialog.SizeList, dialog.FitBox};
+      const DialogResult result = RunDialog(dialog, TNewImageDlg::kModeResize, Start(3, 4), [&] {
+        controls[target]->setFocus();
+        QTest::keyClick(controls[target], enter ? Qt::Key_Enter : Qt::Key_Escape);
+      });
+      EXPECT_EQ(result.accepted, enter) << target;
+    }
+  }
+}
+
 TEST(NewImageDlg, EscInEitherBoxCancelsAndKeepsTheSizesAtLeastOne) {
   for (const bool inHeightBox : {false, true}) {
     TNewImageDlg dialog;
     QString shownWidth;
     const DialogResult result =
-        RunDialog(dialog, TNewImageDlg::kModeResize, {.width = 0, .height = -3, .fit = true, .center = true}, [&] {
+        RunDialog(dialog, TNewImageDlg::kModeResize, Start(0, -3, true, true), [&] {
           shownWidth = dialog.WidthEdit->text();
           QLineEdit* box = inHeightBox ? dialog.HeightEdit : dialog.WidthEdit;
           box->setText("500");
@@ -122,7 +146,7 @@ TEST(NewImageDlg, TheResizeChoicesShowOnlyInResizeModeAndComeBackFromIt) {
   for (const int mode : {TNewImageDlg::kModeNew, TNewImageDlg::kModeResize}) {
     TNewImageDlg dialog;
     Seen seen;
-    const DialogResult result = RunDialog(dialog, mode, {.width = 5, .height = 6, .fit = true, .center = false}, [&] {
+    const DialogResult result = RunDialog(dialog, mode, Start(5, 6, true, false), [&] {
       seen = {dialog.Form->windowTitle(), dialog.FitBox->isVisible(), dialog.CenterBox->isVisible(),
               dialog.FitBox->isChecked(), dialog.CenterBox->isChecked()};
       if (mode == TNewImageDlg::kModeResize) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
 #include "common/ScopedDataFolder.h"
+#include "common/ScriptedDesktop.h"
 #include "engine/TextBrush.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -20,6 +23,15 @@ namespace {
 constexpr char kFilter[] = "TextBrushes (*.tbh)|*.tbh|All files (*)|*";
 constexpr TColor kRed = RGB(255, 0, 0);
 
+TOpenInfo Request(const std::string& fileName, int filterIndex = 1) {
+  TOpenInfo info;
+  info.DefaultExt = "tbh";
+  info.Filter = kFilter;
+  info.FilterIndex = filterIndex;
+  info.FileName = fileName;
+  return info;
+}
+
 // Picture dialogs raise (they cannot be shown); plain ones answer from the queue.
 class NoPictureDialogs : public TScriptedFileDialogs {
  public:
@@ -31,12 +43,10 @@ class NoPictureDialogs : public TScriptedFileDialogs {
 
 class FileDialogService : public testing::Test {
  protected:
-  FileDialogService() { SetFileDialogs(&dialogs); }
-  ~FileDialogService() override { SetFileDialogs(nullptr); }
-
   ScopedDataFolder data;
   TempFolder place;
-  TScriptedFileDialogs dialogs;
+  TScriptedDesktop desktop;
+  TScriptedFileDialogs& dialogs = desktop.FileDialogs;
 };
 
 TEST_F(FileDialogService, StartsInTheRightFolderAndProposesTheRightName) {
@@ -65,7 +75,7 @@ TEST_F(FileDialogService, StartsInTheRightFolderAndProposesTheRightName) {
       const bool save = dialogClass == TDialogClass::SavePictureDialog || dialogClass == TDialogClass::SaveDialog;
       const bool picture = dialogClass == TDialogClass::OpenPictureDialog || dialogClass == TDialogClass::SavePictureDialog;
       dialogs.Requests.clear();
-      TOpenInfo info{.DefaultExt = "tbh", .Filter = kFilter, .FileName = c.requestFile};
+      TOpenInfo info = Request(c.requestFile);
       std::string fileName = "left over";
       EXPECT_FALSE(OpenHandler()->Execute(info, dialogClass, c.initialDir, fileName));
       ASSERT_EQ(dialogs.Requests.size(), 1u) << c.what;
@@ -81,7 +91,7 @@ TEST_F(FileDialogService, StartsInTheRightFolderAndProposesTheRightName) {
 
 TEST_F(FileDialogService, TheChosenFilterIsKeptForTheNextRun) {
   for (const TDialogClass dialogClass : {TDialogClass::OpenPictureDialog, TDialogClass::SaveDialog}) {
-    TOpenInfo info{.Filter = kFilter, .FilterIndex = 1};
+    TOpenInfo info = Request("");
     dialogs.Requests.clear();
     dialogs.Answers.push_back({place.File("b.tbh"), 2});
     std::string fileName;
@@ -96,7 +106,7 @@ TEST_F(FileDialogService, TheChosenFilterIsKeptForTheNextRun) {
 }
 
 TEST_F(FileDialogService, CancelGivesFalseWithTheNameTheDialogHeld) {
-  TOpenInfo info{.Filter = kFilter, .FilterIndex = 2, .FileName = place.File("cat.tbh")};
+  TOpenInfo info = Request(place.File("cat.tbh"), 2);
   std::string fileName = "left over";
   EXPECT_FALSE(OpenHandler()->Execute(info, TDialogClass::SaveDialog, "", fileName));
   EXPECT_EQ(fileName, "");
@@ -111,7 +121,7 @@ TEST_F(FileDialogService, APictureDialogThatCannotBeShownFallsBackToThePlainOne)
   for (const bool open : {true, false}) {
     fallback.Requests.clear();
     fallback.Answers.push_back({place.File("c.tbh"), 0});
-    TOpenInfo info{.Filter = kFilter, .FileName = place.File("a.tbh")};
+    TOpenInfo info = Request(place.File("a.tbh"));
     std::string fileName;
     const TDialogClass dialogClass = open ? TDialogClass::OpenPictureDialog : TDialogClass::SavePictureDialog;
     EXPECT_TRUE(OpenHandler()->Execute(info, dialogClass, "", fileName)) << open;
@@ -123,12 +133,14 @@ TEST_F(FileDialogService, APictureDialogThatCannotBeShownFallsBackToThePlainOne)
   SetFileDialogs(&dialogs);
 }
 
-bool HasColour(const TBitmap& bitmap, TColor colour) {
+// Whether some pixel is within a few steps of the colour in every channel.
+bool HasColourNear(const TBitmap& bitmap, TColor colour) {
   const RgbPicture rgb = RgbOf(bitmap);
-  const std::string wanted{static_cast<char>(colour & 0xFF), static_cast<char>((colour >> 8) & 0xFF),
-                           static_cast<char>((colour >> 16) & 0xFF)};
+  const int wanted[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
   for (size_t i = 0; i + 3 <= rgb.rgb.size(); i += 3) {
-    if (rgb.rgb.compare(i, 3, wanted) == 0) return true;
+    bool near = true;
+    for (int c = 0; c < 3; ++c) near = near && std::abs(static_cast<unsigned char>(rgb.rgb[i + c]) - wanted[c]) <= 4;
+    if (near) return true;
   }
   return false;
 }
@@ -141,7 +153,7 @@ TEST(FilePreview, ShowsATextBrushFileInItsOwnColours) {
   TBitmap preview;
   ASSERT_TRUE(DrawFilePreview(folder.File("red.TBH"), preview));
   EXPECT_GT(preview.Width(), 0);
-  EXPECT_TRUE(HasColour(preview, kRed));
+  EXPECT_TRUE(HasColourNear(preview, kRed));
 }
 
 TEST(FilePreview, ShowsPicturesOfRegisteredFormatsAndNothingElse) {

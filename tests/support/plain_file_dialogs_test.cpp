@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FileDialogs.h"
+#include "common/ScriptedDesktop.h"
 
 namespace {
 
@@ -12,9 +12,8 @@ constexpr char kFilter[] = "OMI files (*.omi)|*.omi|Bitmaps (*.bmp)|*.bmp";
 
 class PlainFileDialogs : public testing::Test {
  protected:
-  PlainFileDialogs() { SetFileDialogs(&dialogs); }
-  ~PlainFileDialogs() override { SetFileDialogs(nullptr); }
-  TScriptedFileDialogs dialogs;
+  TScriptedDesktop desktop;
+  TScriptedFileDialogs& dialogs = desktop.FileDialogs;
 };
 
 TEST_F(PlainFileDialogs, SaveAsStartsInTheFolderOfTheFileAndProposesItsName) {
@@ -73,7 +72,9 @@ TEST_F(PlainFileDialogs, CancelFailureAndUnknownModeLeaveNameAndIndexAsTheyWere)
     EXPECT_FALSE(RunFileDialog("", kFilter, "", "Title", filterIndex, fileName, c.mode, false)) << c.what;
     EXPECT_EQ(fileName, "/pictures/cat.omi") << c.what;
     EXPECT_EQ(filterIndex, 2) << c.what;
-    if (c.mode == 2) EXPECT_EQ(dialogs.Requests.size(), asked) << c.what;
+    if (c.mode == 2) {
+      EXPECT_EQ(dialogs.Requests.size(), asked) << c.what;
+    }
   }
 }
 

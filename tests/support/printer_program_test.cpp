@@ -7,17 +7,16 @@
 
 #include "common/Oracle.h"
 #include "common/ScopedDataFolder.h"
+#include "common/ScriptedDesktop.h"
 #include "platform/Bitmap.h"
 #include "platform/ErrorTexts.h"
-#include "platform/Shell.h"
 #include "support/Paths.h"
 
 namespace {
 
 class Printing : public testing::Test {
  protected:
-  Printing() : picture(5, 3) { SetShell(&shell); }
-  ~Printing() override { SetShell(nullptr); }
+  Printing() : picture(5, 3) {}
 
   // A printing program in the product-family folder.
   std::string PlaceProgram() {
@@ -28,7 +27,8 @@ class Printing : public testing::Test {
   }
 
   ScopedDataFolder data;
-  TScriptedShell shell;
+  TScriptedDesktop desktop;
+  TScriptedShell& shell = desktop.Shell;
   TBitmap picture;
 };
 
@@ -60,7 +60,7 @@ TEST_F(Printing, StartsTheProgramWithTheBitmapAndTheNameWhole) {
   EXPECT_EQ(shell.Started[0].Arguments, (std::vector<std::string>{bitmapPath, "my \"best\" cat.bmp"}));
   EXPECT_EQ(shell.Started[0].WorkingFolder, DataPath(kToolsFolder));
   const ToolResult identify = RunTool({"/usr/bin/identify", "-format", "%m %w %h", bitmapPath});
-  EXPECT_EQ(identify.out, "BMP 5 3");
+  EXPECT_EQ(identify.out, "BMP3 5 3");
 }
 
 TEST_F(Printing, FailuresAfterTheProgramWasFound) {

@@ -10,20 +10,11 @@
 
 #include "common/Oracle.h"
 #include "common/ScopedDataFolder.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "common/ScriptedDesktop.h"
 #include "support/Paths.h"
 #include "support/WebPages.h"
 
 namespace {
-
-// Installs a scripted shell for the lifetime of the object.
-class ScopedShell {
- public:
-  ScopedShell() { SetShell(&shell); }
-  ~ScopedShell() { SetShell(nullptr); }
-  TScriptedShell shell;
-};
 
 // A shell script that writes each of its arguments on a line of its own to output.
 std::string WriteArgumentScript(const TempFolder& folder, const std::string& name, const std::string& output) {
@@ -62,30 +53,30 @@ TEST(ShellOpen, OpensStartsOrRefusesByWhatTheTargetIs) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    ScopedShell scope;
+    TScriptedDesktop desktop;
     EXPECT_EQ(ShellOpen(c.target, {"a"}), c.opened || c.started) << c.target;
-    EXPECT_EQ(scope.shell.Opened.size(), c.opened ? 1u : 0u) << c.target;
-    EXPECT_EQ(scope.shell.Started.size(), c.started ? 1u : 0u) << c.target;
+    EXPECT_EQ(desktop.Shell.Opened.size(), c.opened ? 1u : 0u) << c.target;
+    EXPECT_EQ(desktop.Shell.Started.size(), c.started ? 1u : 0u) << c.target;
   }
 }
 
 TEST(ShellOpen, StartsAProgramInItsOwnFolderWithItsArgumentsAsTheyAre) {
   TempFolder folder;
   const std::string program = WriteArgumentScript(folder, "tool.sh", folder.File("out"));
-  ScopedShell scope;
+  TScriptedDesktop desktop;
   ASSERT_TRUE(ShellOpen(program, {"\"quoted\"", "two words", ""}));
-  ASSERT_EQ(scope.shell.Started.size(), 1u);
-  EXPECT_EQ(scope.shell.Started[0].Program, program);
-  EXPECT_EQ(scope.shell.Started[0].Arguments, (std::vector<std::string>{"\"quoted\"", "two words", ""}));
-  EXPECT_EQ(scope.shell.Started[0].WorkingFolder, folder.Path() + "/");
+  ASSERT_EQ(desktop.Shell.Started.size(), 1u);
+  EXPECT_EQ(desktop.Shell.Started[0].Program, program);
+  EXPECT_EQ(desktop.Shell.Started[0].Arguments, (std::vector<std::string>{"\"quoted\"", "two words", ""}));
+  EXPECT_EQ(desktop.Shell.Started[0].WorkingFolder, folder.Path() + "/");
 }
 
 TEST(ShellOpen, AFailedStartIsReported) {
   TempFolder folder;
   const std::string program = WriteArgumentScript(folder, "tool.sh", folder.File("out"));
-  ScopedShell scope;
-  scope.shell.StartSucceeds = false;
-  scope.shell.OpenSucceeds = false;
+  TScriptedDesktop desktop;
+  desktop.Shell.StartSucceeds = false;
+  desktop.Shell.OpenSucceeds = false;
   EXPECT_FALSE(ShellOpen(program));
   EXPECT_FALSE(ShellOpen(folder.Path()));
 }
@@ -101,11 +92,11 @@ TEST(ShellOpen, TheDesktopShellHandsArgumentsWithBlanksAndQuotesOverWhole) {
 
 TEST(ToolsFolder, IsCreatedOnFirstUseAndOpened) {
   ScopedDataFolder data;
-  ScopedShell scope;
+  TScriptedDesktop desktop;
   OpenToolsFolder();
   const std::string tools = DataPath("") + "Pictorwares/";
   EXPECT_TRUE(FolderExists(tools));
-  EXPECT_EQ(scope.shell.Opened, std::vector<std::string>{tools});
+  EXPECT_EQ(desktop.Shell.Opened, std::vector<std::string>{tools});
 }
 
 TEST(WebPages, OpenTheirAddressesOrSayThatThereIsNone) {
@@ -127,18 +118,16 @@ TEST(WebPages, OpenTheirAddressesOrSayThatThereIsNone) {
       {"not a web address", configured, OpenMakerSite, ""},
   };
   for (const Case& c : cases) {
-    ScopedShell scope;
-    TScriptedDialogs dialogs;
-    TScopedDialogs boxes(dialogs);
+    TScriptedDesktop desktop;
     SetWebAddresses(c.addresses);
     c.open();
     if (c.opened.empty()) {
-      EXPECT_TRUE(scope.shell.Opened.empty()) << c.what;
-      ASSERT_EQ(dialogs.Boxes.size(), 1u) << c.what;
-      EXPECT_EQ(dialogs.Boxes[0].Icon, TMsgIcon::miError) << c.what;
+      EXPECT_TRUE(desktop.Shell.Opened.empty()) << c.what;
+      ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u) << c.what;
+      EXPECT_EQ(desktop.Dialogs.Boxes[0].Icon, TMsgIcon::miError) << c.what;
     } else {
-      EXPECT_EQ(scope.shell.Opened, std::vector<std::string>{c.opened}) << c.what;
-      EXPECT_TRUE(dialogs.Boxes.empty()) << c.what;
+      EXPECT_EQ(desktop.Shell.Opened, std::vector<std::string>{c.opened}) << c.what;
+      EXPECT_TRUE(desktop.Dialogs.Boxes.empty()) << c.what;
     }
   }
   SetWebAddresses({});
