@@ -15,7 +15,8 @@ int KeyCode(int qtKey) {
 
 }  // namespace
 
-TKeyPreview::TKeyPreview(QWidget* form, TKeyHandler handler) : QObject(form), form_(form), handler_(std::move(handler)) {
+TKeyPreview::TKeyPreview(QWidget* form, TKeyHandler handler)
+    : QObject(form), form_(form), handler_(std::move(handler)) {
   form->installEventFilter(this);
   for (QWidget* control : form->findChildren<QWidget*>()) control->installEventFilter(this);
 }

@@ -30,15 +30,41 @@ std::string WebIcon() { return "16x16 - favicon.ico (" + Translate("Web") + " " 
 std::string Heading(const std::string& word) { return "== " + Translate(word) + " " + Translate("Sizes") + " =="; }
 
 std::vector<std::string> PredefinedSizes() {
-  return {"-",       Heading("Standard"), "8x8",     WebIcon(),   "20x20",
-          "24x24",   "32x32 - " + Translate("Windows") + " " + Translate("Icon"),
-          "48x48",   "64x64",             "72x72",   "96x96",     "120x120",
-          "128x128", "256x256",           "300x300", "320x200",   "320x240",
+  return {"-",
+          Heading("Standard"),
+          "8x8",
+          WebIcon(),
+          "20x20",
+          "24x24",
+          "32x32 - " + Translate("Windows") + " " + Translate("Icon"),
+          "48x48",
+          "64x64",
+          "72x72",
+          "96x96",
+          "120x120",
+          "128x128",
+          "256x256",
+          "300x300",
+          "320x200",
+          "320x240",
           "450x350 - " + Translate("Default"),
-          "640x350", "640x480",           "800x600", "1024x768",  Heading("Web"),
-          "468x130", "468x60",            "160x150", "160x30",    "150x30",
-          "120x60",  "120x30",            "80x63",   "70x70",     "48x36",
-          "50x50",   WebIcon()};
+          "640x350",
+          "640x480",
+          "800x600",
+          "1024x768",
+          Heading("Web"),
+          "468x130",
+          "468x60",
+          "160x150",
+          "160x30",
+          "150x30",
+          "120x60",
+          "120x30",
+          "80x63",
+          "70x70",
+          "48x36",
+          "50x50",
+          WebIcon()};
 }
 
 QLabel* CreateLabel(QWidget* parent, const std::string& text, int left, int top) {
@@ -79,8 +105,8 @@ std::vector<std::string> SplitAtEvery(const std::string& text, char separator) {
 }  // namespace
 
 TNewImageDlg::TNewImageDlg() : Form(std::make_unique<QDialog>()) {
-  Form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
   Form->setFixedSize(kFormWidth, kFormHeight);
   CreateButtons();
   CreateSizeBoxes();

@@ -45,8 +45,8 @@ void topenhandler::ResolveFolder(const std::string& folder, std::string& result)
   }
 }
 
-bool topenhandler::RunPictureDialog(TOpenInfo& info, bool open, const std::string& folder,
-                                    const std::string& startName, std::string& fileName) {
+bool topenhandler::RunPictureDialog(TOpenInfo& info, bool open, const std::string& folder, const std::string& startName,
+                                    std::string& fileName) {
   const TFileDialogRequest request = PictureRequest(info, open, folder, startName);
   std::string chosenName = startName;
   int chosenIndex = info.FilterIndex;

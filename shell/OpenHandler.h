@@ -17,11 +17,11 @@ using TOpenOptions = uint8_t;
 
 // One open or save dialog of a caller, remembered from one run to the next.
 struct TOpenInfo {
-  std::string DefaultExt;      // added to a typed name without one; empty for none
-  TOpenOptions Options = 0;    // picture dialogs only
-  std::string Filter;          // "description|mask" pairs, all joined by "|"
-  int FilterIndex = 1;         // 1-based; written back after every run
-  std::string FileName;        // the last file chosen, or the folder to start in
+  std::string DefaultExt;    // added to a typed name without one; empty for none
+  TOpenOptions Options = 0;  // picture dialogs only
+  std::string Filter;        // "description|mask" pairs, all joined by "|"
+  int FilterIndex = 1;       // 1-based; written back after every run
+  std::string FileName;      // the last file chosen, or the folder to start in
 };
 
 // The dialog a caller asks for.

@@ -45,12 +45,11 @@ bool RunFileDialog(const std::string& defaultExt, const std::string& filter, con
 
 bool OpenFileDialog(const std::string& defaultExt, const std::string& filter, const std::string& initialFolder,
                     int& filterIndex, std::string& fileName) {
-  return RunFileDialog(defaultExt, filter, initialFolder, Translate("Open"), filterIndex, fileName, kOpenDialog,
-                       false);
+  return RunFileDialog(defaultExt, filter, initialFolder, Translate("Open"), filterIndex, fileName, kOpenDialog, false);
 }
 
 bool SaveFileDialog(const std::string& defaultExt, const std::string& filter, const std::string& initialFolder,
                     int& filterIndex, std::string& fileName, bool overwritePrompt) {
-  return RunFileDialog(defaultExt, filter, initialFolder, Translate("Save As"), filterIndex, fileName,
-                       kSaveAsDialog, overwritePrompt);
+  return RunFileDialog(defaultExt, filter, initialFolder, Translate("Save As"), filterIndex, fileName, kSaveAsDialog,
+                       overwritePrompt);
 }

@@ -49,7 +49,8 @@ TEST(PrintingProgram, PrintsThePictureFittedAndCentredUnderItsName) {
   for (const Case c : {Case{200, 100}, Case{60, 300}}) {
     TempFolder folder;
     const std::string pdf = folder.File("out.pdf");
-    const ToolResult run = RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), "my \"cat\".bmp"});
+    const ToolResult run =
+        RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), "my \"cat\".bmp"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const ToolResult info = RunTool({"/usr/bin/pdfinfo", pdf});
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;

@@ -1,7 +1,5 @@
 // The New/Resize dialog driven headless: the predefined sizes, the numbers handed back after
 // Enter or Esc from either box, and the resize choices of mode 1.
-#include "shell/NewImageDlg.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#include "shell/NewImageDlg.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST(NewImageDlg, ChoosingASizeFillsTheBoxesAndHeadingsChangeNothing) {
     const char* width;
     const char* height;
   };
-  const Case cases[] = {{17, "450", "350"}, {2, "8", "8"},    {31, "70", "70"},
-                        {0, "7", "9"},      {1, "7", "9"},    {22, "7", "9"}};
+  const Case cases[] = {{17, "450", "350"}, {2, "8", "8"}, {31, "70", "70"},
+                        {0, "7", "9"},      {1, "7", "9"}, {22, "7", "9"}};
   for (const Case& c : cases) {
     TNewImageDlg dialog;
     dialog.WidthEdit->setText("7");
@@ -118,14 +118,13 @@ TEST(NewImageDlg, EscInEitherBoxCancelsAndKeepsTheSizesAtLeastOne) {
   for (const bool inHeightBox : {false, true}) {
     TNewImageDlg dialog;
     QString shownWidth;
-    const DialogResult result =
-        RunDialog(dialog, TNewImageDlg::kModeResize, Start(0, -3, true, true), [&] {
-          shownWidth = dialog.WidthEdit->text();
-          QLineEdit* box = inHeightBox ? dialog.HeightEdit : dialog.WidthEdit;
-          box->setText("500");
-          dialog.FitBox->setChecked(false);
-          QTest::keyClick(box, Qt::Key_Escape);
-        });
+    const DialogResult result = RunDialog(dialog, TNewImageDlg::kModeResize, Start(0, -3, true, true), [&] {
+      shownWidth = dialog.WidthEdit->text();
+      QLineEdit* box = inHeightBox ? dialog.HeightEdit : dialog.WidthEdit;
+      box->setText("500");
+      dialog.FitBox->setChecked(false);
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
     EXPECT_EQ(shownWidth, "1");
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(result.width, 1);

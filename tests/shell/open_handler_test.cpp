@@ -1,8 +1,6 @@
 // The file dialog service: the folder each dialog starts in and the name it proposes, the
 // filter index carried from run to run, cancel, the fallback from a picture dialog that
 // cannot be shown, and the preview pane's pictures.
-#include "shell/OpenHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileDialogs.h"
 #include "shell/FilePreview.h"
+#include "shell/OpenHandler.h"
 #include "support/Paths.h"
 
 namespace {
@@ -73,7 +72,8 @@ TEST_F(FileDialogService, StartsInTheRightFolderAndProposesTheRightName) {
   for (const Case& c : cases) {
     for (const TDialogClass dialogClass : classes) {
       const bool save = dialogClass == TDialogClass::SavePictureDialog || dialogClass == TDialogClass::SaveDialog;
-      const bool picture = dialogClass == TDialogClass::OpenPictureDialog || dialogClass == TDialogClass::SavePictureDialog;
+      const bool picture =
+          dialogClass == TDialogClass::OpenPictureDialog || dialogClass == TDialogClass::SavePictureDialog;
       dialogs.Requests.clear();
       TOpenInfo info = Request(c.requestFile);
       std::string fileName = "left over";

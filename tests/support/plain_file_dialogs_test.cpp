@@ -1,10 +1,9 @@
 // The plain Open and Save As dialogs: what they ask the desktop's dialog, and what reaches
 // the caller after a choice, a cancel or a dialog that cannot be shown.
-#include "support/PlainFileDialogs.h"
-
 #include <gtest/gtest.h>
 
 #include "common/ScriptedDesktop.h"
+#include "support/PlainFileDialogs.h"
 
 namespace {
 

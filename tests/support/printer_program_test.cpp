@@ -1,7 +1,5 @@
 // Printing through the printing program: where the program is looked for, what is written and
 // what the program is started with, and the failures that stop a print.
-#include "support/PrinterProgram.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ErrorTexts.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // ShellOpen's choice between opening, starting and refusing, a program started for real with
 // arguments that hold blanks, the product-family folder and the four web pages.
-#include "support/ShellCalls.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include "common/ScopedDataFolder.h"
 #include "common/ScriptedDesktop.h"
 #include "support/Paths.h"
+#include "support/ShellCalls.h"
 #include "support/WebPages.h"
 
 namespace {
