@@ -1,0 +1,72 @@
+// The printing program's place, the printing bitmap and the start of a print.
+#include "support/PrinterProgram.h"
+
+#include "platform/Bitmap.h"
+#include "platform/ErrorTexts.h"
+#include "platform/Stream.h"
+#include "support/MessageBoxes.h"
+#include "support/Paths.h"
+#include "support/ShellCalls.h"
+
+namespace {
+
+std::string ProgramBesideThisOne() {
+  const TApp* app = App();
+  return app && !app->ProgramPath.empty() ? ExtractFolder(app->ProgramPath) + kPrintingProgramName : "";
+}
+
+bool SaveBitmapFile(TBitmap& bitmap, const std::string& fileName) {
+  TMemoryStream bytes;
+  bitmap.SaveToStream(bytes);
+  std::string writeError;
+  return WriteStringToFile(fileName, bytes.Bytes(), writeError);
+}
+
+}  // namespace
+
+std::string PrinterProgramPath() {
+  try {
+    const std::string tools = DataPath(kToolsFolder);
+    if (!tools.empty() && IsProgramFile(tools + kPrinterProgramName)) return tools + kPrinterProgramName;
+    return ProgramBesideThisOne();
+  } catch (...) {
+    return "";
+  }
+}
+
+bool PrinterProgramExists() { return FileFound(PrinterProgramPath()); }
+
+std::string PrinterBitmapPath() {
+  try {
+    const std::string temp = DataPath(kTempFolder);
+    return temp.empty() ? temp : temp + kPrinterBitmapName;
+  } catch (...) {
+    return "";
+  }
+}
+
+void DeletePrinterBitmap() {
+  const std::string bitmapPath = PrinterBitmapPath();
+  if (TPaths* paths = Paths(); paths && !bitmapPath.empty()) paths->DeleteFile(bitmapPath);
+}
+
+bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, std::string& errorText) {
+  try {
+    errorText = ErrorText::FileNotFound;
+    const std::string program = PrinterProgramPath();
+    if (!FileFound(program)) return false;
+    errorText = ErrorText::UnknownFormat;
+    if (!bitmap) return false;
+    errorText = ErrorText::FileInUse;
+    const std::string bitmapPath = PrinterBitmapPath();
+    TPaths* paths = Paths();
+    if (bitmapPath.empty() || !paths || !paths->DeleteFile(bitmapPath)) return false;
+    errorText = ErrorText::OutOfDiskSpace;
+    if (!SaveBitmapFile(*bitmap, bitmapPath)) return false;
+    if (ShellOpen(program, {bitmapPath, name})) return true;
+    errorText = ErrorText::TaskFailed;
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
