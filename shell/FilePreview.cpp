@@ -27,7 +27,7 @@ bool PreviewTextBrush(const std::string& fileName, TBitmap& preview) {
 }
 
 bool PreviewPicture(const std::string& fileName, TBitmap& preview) {
-  if (!SmallEnoughToRead(fileName) || !CreateGraphicForExtension(PictureExtensionOf(fileName))) return false;
+  if (!SmallEnoughToRead(fileName) || !CreateGraphicForExtension(GetFileExtension(fileName, true))) return false;
   TPicture picture;
   picture.LoadFromFile(fileName);
   if (!picture.Graphic()) return false;
@@ -40,7 +40,7 @@ bool PreviewPicture(const std::string& fileName, TBitmap& preview) {
 bool DrawFilePreview(const std::string& fileName, TBitmap& preview) {
   try {
     if (!FileFound(fileName)) return false;
-    if (PictureExtensionOf(fileName) == "TBH") return PreviewTextBrush(fileName, preview);
+    if (GetFileExtension(fileName, true) == "TBH") return PreviewTextBrush(fileName, preview);
     return PreviewPicture(fileName, preview);
   } catch (...) {
     return false;
