@@ -19,6 +19,10 @@ struct TBrush {
   TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
+struct TPen {
+  TColor Color = clBlack;
+};
+
 class TCanvas {
  public:
   explicit TCanvas(TBitmap& bitmap);
@@ -27,6 +31,7 @@ class TCanvas {
   TCanvas& operator=(const TCanvas&) = delete;
 
   TBrush Brush;
+  TPen Pen;
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
   TBitmap& Bitmap() const { return bitmap_; }
@@ -49,6 +54,17 @@ class TCanvas {
   // nearest neighbour. A source rectangle with Right < Left or Bottom < Top mirrors or flips.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
 
+  // A rectangle from (x1, y1) to (x2, y2), right and bottom exclusive, whose corners are
+  // quarters of an ellipse ellipseWidth wide and ellipseHeight high: a pixel belongs to it
+  // when its centre lies inside. The shape's outermost pixels take the pen colour, the rest
+  // the brush colour (left alone with a clear brush). Clipped to the bitmap.
+  void RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
+  // Lines in the pen colour from the pen position to (x, y), the end point excluded; the end
+  // point becomes the pen position. Clipped to the bitmap.
+  void MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+  void LineTo(int x, int y);
+  TPoint PenPos() const { return penPos_; }
+
   // Text metrics of the canvas font.
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
@@ -60,5 +76,6 @@ class TCanvas {
   struct TextCache;
   TBitmap& bitmap_;
   TFont font_;
+  TPoint penPos_;
   std::unique_ptr<TextCache> textCache_;
 };

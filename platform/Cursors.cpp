@@ -18,6 +18,8 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
       return Qt::SizeHorCursor;
     case TCursor::crSizeNWSE:
       return Qt::SizeFDiagCursor;
+    case TCursor::crHandPoint:
+      return Qt::PointingHandCursor;
     case TCursor::crDefault:
       break;
   }

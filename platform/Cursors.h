@@ -3,7 +3,7 @@
 
 #include <QtCore/qnamespace.h>
 
-enum class TCursor { crDefault, crCross, crHourGlass, crSizeNS, crSizeWE, crSizeNWSE };
+enum class TCursor { crDefault, crCross, crHourGlass, crSizeNS, crSizeWE, crSizeNWSE, crHandPoint };
 
 Qt::CursorShape ToQtCursor(TCursor cursor);
 

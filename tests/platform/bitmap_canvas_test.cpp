@@ -83,6 +83,42 @@ TEST(Canvas, KeyedDrawLeavesBlackOutAndClipsEverywhere) {
   }
 }
 
+TEST(Canvas, RoundRectIsOutlinedInThePenFilledWithTheBrushAndCutAtTheCorners) {
+  constexpr TColor kPen = RGB(200, 0, 0);
+  constexpr TColor kFill = RGB(0, 150, 0);
+  for (const TBrushStyle style : {TBrushStyle::bsSolid, TBrushStyle::bsClear}) {
+    TBitmap b(24, 20);
+    b.Canvas().Brush.Color = clWhite;
+    b.Canvas().FillRect(Rect(0, 0, 24, 20));
+    b.Canvas().Pen.Color = kPen;
+    b.Canvas().Brush = TBrush{kFill, style};
+    b.Canvas().RoundRect(1, 1, 21, 17, 10, 14);
+    TCanvas& c = b.Canvas();
+    for (auto [x, y] : {std::pair{11, 1}, {11, 16}, {1, 9}, {20, 9}}) EXPECT_EQ(c.Pixel(x, y), kPen) << x << "," << y;
+    for (auto [x, y] : {std::pair{1, 1}, {20, 1}, {1, 16}, {20, 16}, {21, 9}, {11, 17}, {0, 9}, {11, 0}})
+      EXPECT_EQ(c.Pixel(x, y), clWhite) << x << "," << y;
+    EXPECT_EQ(c.Pixel(11, 9), style == TBrushStyle::bsSolid ? kFill : clWhite);
+    for (int y = 0; y <= 17; ++y)
+      for (int x = 0; x <= 21; ++x) {
+        ASSERT_EQ(c.Pixel(x, y), c.Pixel(21 - x, y)) << "mirror symmetry at " << x << "," << y;
+        ASSERT_EQ(c.Pixel(x, y), c.Pixel(x, 17 - y)) << "flip symmetry at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Canvas, LineToLeavesOutTheEndPointAndMovesThePen) {
+  TBitmap b(8, 8);
+  b.Canvas().Brush.Color = clWhite;
+  b.Canvas().FillRect(Rect(0, 0, 8, 8));
+  b.Canvas().Pen.Color = clBlack;
+  b.Canvas().MoveTo(3, 2);
+  b.Canvas().LineTo(3, 6);
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(b.Canvas().Pixel(3, y), y >= 2 && y < 6 ? clBlack : clWhite) << y;
+  EXPECT_EQ(b.Canvas().PenPos(), (TPoint{3, 6}));
+  b.Canvas().LineTo(3, 100);  // clipped, not raising
+  EXPECT_EQ(b.Canvas().Pixel(3, 7), clBlack);
+}
+
 TEST(Canvas, ArialResolvesToLiberationSansAt96Dpi) {
   TBitmap b(10, 10);
   b.Canvas().Font().SetName("Arial");
