@@ -9,27 +9,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
-#include <optional>
 
 #include "platform/Canvas.h"
 #include "platform/Forms.h"
 #include "platform/QtBridge.h"
+#include "platform/QtMouse.h"
 #include "platform/SystemColors.h"
 
 namespace {
-std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton:
-      return TMouseButton::mbLeft;
-    case Qt::RightButton:
-      return TMouseButton::mbRight;
-    case Qt::MiddleButton:
-      return TMouseButton::mbMiddle;
-    default:
-      return std::nullopt;
-  }
-}
-
 TShiftState ToShiftState(const QMouseEvent& event) {
   TShiftState state = 0;
   if (event.modifiers() & Qt::ShiftModifier) state |= ssShift;
