@@ -1,5 +1,6 @@
-// A toolbar on the offscreen platform with a manual shared timer, a scripted tick count and a
-// scripted screen, its form shown 200 pixels wide; and glyphs made as Text Picture strings.
+// A toolbar on the offscreen platform with the scripted desktop (a manual shared timer and a
+// scripted screen) and a scripted tick count, its form shown 200 pixels wide in a host form;
+// and glyphs made as Text Picture strings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "common/ScriptedDesktop.h"
 #include "formats/TextPicture.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
-#include "platform/Screen.h"
 #include "platform/Stream.h"
 #include "platform/Tick.h"
-#include "platform/TimerSource.h"
 #include "shell/MultiTimer.h"
 #include "shell/Toolbars.h"
 
-// A Text Picture string of a width x height glyph on a white key, with the given pixels.
-inline std::string GlyphCode(int width, int height, const std::vector<std::pair<TPoint, TColor>>& pixels = {}) {
+// A Text Picture string of a width x height glyph filled with its key colour, with the given pixels.
+inline std::string GlyphCode(int width, int height, const std::vector<std::pair<TPoint, TColor>>& pixels = {},
+                             TColor key = clWhite) {
   TBitmap glyph(width, height);
-  glyph.Canvas().Brush.Color = clWhite;
+  glyph.Canvas().Brush.Color = key;
   glyph.Canvas().FillRect(Rect(0, 0, width, height));
   for (const auto& [at, colour] : pixels) glyph.Canvas().SetPixel(at.X, at.Y, colour);
   TTextPicture picture;
@@ -38,12 +39,10 @@ inline std::string GlyphCode(int width, int height, const std::vector<std::pair<
 class ToolbarFixture : public testing::Test {
  protected:
   ToolbarFixture() {
-    SetTimerSource(&timers);
     SetTickSource([this] { return tick; });
-    SetScreen(&screen);
-    screen.HasCursor = false;
+    desktop.Screen.HasCursor = false;
     toolbar = std::make_unique<TToolbars>();
-    platformTimer = timers.Timers.back();
+    platformTimer = desktop.Timers.Timers.back();
     form = toolbar->Form();
     form->setParent(&host);
     host.resize(200, 100);
@@ -54,9 +53,7 @@ class ToolbarFixture : public testing::Test {
   ~ToolbarFixture() override {
     toolbar.reset();
     delete MultiTimer();
-    SetScreen(nullptr);
     SetTickSource({});
-    SetTimerSource(nullptr);
   }
 
   // One sweep of the shared timer, ms after the last one.
@@ -79,10 +76,10 @@ class ToolbarFixture : public testing::Test {
     return QPoint(item.Left + item.Width / 2, item.Top + item.Height / 2);
   }
 
-  TManualTimerSource timers;
+  TScriptedDesktop desktop;
+  TScriptedScreen& screen = desktop.Screen;
   TManualTimer* platformTimer = nullptr;
   uint32_t tick = 5000;
-  TScriptedScreen screen;
   QWidget host;  // the owner's form; outlives the toolbar
   std::unique_ptr<TToolbars> toolbar;
   QWidget* form = nullptr;
