@@ -83,7 +83,8 @@ void IdleToolbar(benchmark::State& state) {
 void PrintRatio() {
   if (gRatio < 0) return;
   std::printf("\n%-40s %8s %8s\n", "idle program, 10 s of event loop", "ratio", "target");
-  std::printf("%-40s %8.4f %8s%s\n", "CPU time / wall time", gRatio, "<= 0.01", gRatio <= kTarget ? "  met" : "  MISSED");
+  std::printf("%-40s %8.4f %8s%s\n", "CPU time / wall time", gRatio, "<= 0.01",
+              gRatio <= kTarget ? "  met" : "  MISSED");
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtCore/qnamespace.h>
+
 #include <optional>
 
 #include "platform/Mouse.h"

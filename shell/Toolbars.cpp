@@ -51,8 +51,10 @@ TToolbars::TToolbars() : buffer_(CreateBitmap24()) {
   SetShowBottomLine(true);
   ClearButtons(-1, -1);
   if (TMultiTimer* timer = MultiTimer()) {
-    hoverSlot_ = timer->AddTimer(kHoverInterval, [this](TObject*) { HoverTick(); }, true);
-    updateSlot_ = timer->AddTimer(kUpdateInterval, [this](TObject*) { UpdateTick(); }, true);
+    hoverSlot_ = timer->AddTimer(
+        kHoverInterval, [this](TObject*) { HoverTick(); }, true);
+    updateSlot_ = timer->AddTimer(
+        kUpdateInterval, [this](TObject*) { UpdateTick(); }, true);
   }
   enabled_ = form_->isEnabled();
   Invalidate();
@@ -235,9 +237,7 @@ void TToolbars::Invalidate() {
   }
 }
 
-bool TToolbars::Counted(const TToolbarsItem& item) const {
-  return item.InUse && (item.Visible || !sizeByVisibleOnly_);
-}
+bool TToolbars::Counted(const TToolbarsItem& item) const { return item.InUse && (item.Visible || !sizeByVisibleOnly_); }
 
 int TToolbars::BarHeight() const {
   int height = 0;
@@ -290,8 +290,8 @@ void TToolbars::PaintButtons(int rowHeight) {
   tallestGlyph_ = 0;
   for (const TToolbarsItem& item : items_)
     if (Counted(item) && item.Glyph) tallestGlyph_ = MaxOf(tallestGlyph_, item.Glyph->Height());
-  const TToolbarLook look{barColor_, lightColor_,  shadowColor_, margin_,
-                          tallestGlyph_, enabled_, mouseHeld_,   hotIndex_};
+  const TToolbarLook look{barColor_,     lightColor_, shadowColor_, margin_,
+                          tallestGlyph_, enabled_,    mouseHeld_,   hotIndex_};
   int separatorState = 0;
   int x = margin_;
   for (int i = 0; i < kButtonCount; ++i) {

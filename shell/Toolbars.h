@@ -34,8 +34,7 @@ class TToolbars : public TObject {
 
   // Fills the lowest free slot and lays the bar out; the slot's index, or -1 when all 40 are
   // in use. The glyph is the caption's text when there is one, else GlyphCode's picture.
-  int AddButton(const std::string& caption, const std::string& hint, const std::string& glyphCode, int tag,
-                int gap);
+  int AddButton(const std::string& caption, const std::string& hint, const std::string& glyphCode, int tag, int gap);
   // Empties the slots first..last that are in use (a negative bound means all 40).
   void ClearButtons(int first, int last);
   // The setters do nothing for an index outside 0..39 or an unchanged value; else they repaint.

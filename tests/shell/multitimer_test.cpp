@@ -1,6 +1,8 @@
 // The shared timer over a manual platform timer and a scripted tick count: the slot table,
 // the platform interval, the due test across the wrap of the tick count, and sweeps whose
 // handlers raise, free their own slot or watch the platform timer.
+#include "shell/MultiTimer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 
 #include "platform/Tick.h"
 #include "platform/TimerSource.h"
-#include "shell/MultiTimer.h"
 
 namespace {
 class MultiTimerTest : public testing::Test {
@@ -33,8 +34,8 @@ class MultiTimerTest : public testing::Test {
   }
   // A slot whose event counts its calls in calls[slot number].
   int AddCounting(int interval, bool enabled = true) {
-    const int slot = timer->AddTimer(interval, [this, n = static_cast<int>(calls.size())](TObject*) { ++calls[n]; },
-                                     enabled);
+    const int slot = timer->AddTimer(
+        interval, [this, n = static_cast<int>(calls.size())](TObject*) { ++calls[n]; }, enabled);
     calls.push_back(0);
     return slot;
   }
@@ -48,7 +49,8 @@ class MultiTimerTest : public testing::Test {
 
 TEST_F(MultiTimerTest, ThousandSlotsThenNoneAndFreedNumbersComeBackLowestFirst) {
   for (int i = 0; i < TMultiTimer::kSlotCount; ++i) ASSERT_EQ(timer->AddTimer(100, nullptr, true), i);
-  EXPECT_EQ(timer->AddTimer(50, [](TObject*) {}, true), -1);
+  const TNotifyEvent noop = [](TObject*) {};
+  EXPECT_EQ(timer->AddTimer(50, noop, true), -1);
   EXPECT_EQ(timer->Highest(), 999);
   EXPECT_EQ(platform->Interval(), TMultiTimer::kLongestInterval) << "the refused slot must change nothing";
 
@@ -99,7 +101,8 @@ TEST_F(MultiTimerTest, PlatformIntervalIsTheShortestAmongSlotsThatCanFire) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < TMultiTimer::kSlotCount; ++i) timer->RemoveTimer(i);
-    for (const TSlot& s : c.slots) timer->AddTimer(s.interval, s.withEvent ? [](TObject*) {} : TNotifyEvent{}, s.enabled);
+    for (const TSlot& s : c.slots)
+      timer->AddTimer(s.interval, s.withEvent ? [](TObject*) {} : TNotifyEvent{}, s.enabled);
     EXPECT_EQ(platform->Interval(), c.expected);
   }
 }
@@ -121,11 +124,14 @@ TEST_F(MultiTimerTest, SwitchingAndRemovingSlotsMovesThePlatformInterval) {
 TEST_F(MultiTimerTest, SlotsAreServedInOrderWithTheTimerAsSenderAndTheTimerStopped) {
   std::vector<int> order;
   for (const int n : {0, 1, 2}) {
-    timer->AddTimer(100, [&, n](TObject* sender) {
-      EXPECT_EQ(sender, timer.get());
-      EXPECT_FALSE(platform->Enabled()) << "no nested sweep while a handler runs";
-      order.push_back(n);
-    }, true);
+    timer->AddTimer(
+        100,
+        [&, n](TObject* sender) {
+          EXPECT_EQ(sender, timer.get());
+          EXPECT_FALSE(platform->Enabled()) << "no nested sweep while a handler runs";
+          order.push_back(n);
+        },
+        true);
   }
   SweepAt(tick + 100);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
@@ -154,11 +160,9 @@ TEST_F(MultiTimerTest, ElapsedTimeSurvivesTheWrapOfTheTickCount) {
     bool due;
   };
   const TCase cases[] = {
-      {4294967246u, 60, 110, true},  // 2^32 - 50 to 60: 110 ms
-      {4294967246u, 60, 111, false},
-      {2147483638u, 2147483738u, 100, true},  // 2^31 - 10 to 2^31 + 90: 100 ms
-      {2147483638u, 2147483737u, 100, false},
-      {500, 400, 0, false},  // a sweep before the registration is not after it
+      {4294967246u, 60, 110, true},                                                   // 2^32 - 50 to 60: 110 ms
+      {4294967246u, 60, 111, false},          {2147483638u, 2147483738u, 100, true},  // 2^31 - 10 to 2^31 + 90: 100 ms
+      {2147483638u, 2147483737u, 100, false}, {500, 400, 0, false},  // a sweep before the registration is not after it
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.registered << " -> " << c.sweep);
@@ -173,9 +177,12 @@ TEST_F(MultiTimerTest, ElapsedTimeSurvivesTheWrapOfTheTickCount) {
 
 TEST_F(MultiTimerTest, RaisingHandlerEndsTheSweepAndTheRestAreServedNext) {
   int raised = 0;
-  timer->AddTimer(100, [&](TObject*) {
-    if (raised++ == 0) throw std::runtime_error("handler failed");
-  }, true);
+  timer->AddTimer(
+      100,
+      [&](TObject*) {
+        if (raised++ == 0) throw std::runtime_error("handler failed");
+      },
+      true);
   calls.push_back(0);
   const int after = AddCounting(100);
   SweepAt(tick + 100);
@@ -190,11 +197,14 @@ TEST_F(MultiTimerTest, HandlerFreeingItsOwnSlotRunsOnceAndTheSweepGoesOn) {
   int selfCalls = 0;
   int self = -1;
   const std::string captured(64, 'x');  // read after the removal: a freed event would show here
-  self = timer->AddTimer(100, [&, captured](TObject*) {
-    ++selfCalls;
-    timer->RemoveTimer(self);
-    EXPECT_EQ(captured.size(), 64u);
-  }, true);
+  self = timer->AddTimer(
+      100,
+      [&, captured](TObject*) {
+        ++selfCalls;
+        timer->RemoveTimer(self);
+        EXPECT_EQ(captured.size(), 64u);
+      },
+      true);
   calls.push_back(0);
   const int after = AddCounting(100);
   SweepAt(tick + 100);
@@ -208,12 +218,15 @@ TEST_F(MultiTimerTest, SlotAddedDuringASweepIsNotServedInIt) {
   int addedCalls = 0;
   const auto counted = [&](TObject*) { ++addedCalls; };
   bool added = false;
-  timer->AddTimer(100, [&](TObject*) {
-    if (added) return;
-    added = true;
-    EXPECT_EQ(timer->AddTimer(1, counted, true), 1) << "visited, but not due yet";
-    EXPECT_EQ(timer->AddTimer(0, counted, true), 3) << "above the Highest read at the sweep's start";
-  }, true);
+  timer->AddTimer(
+      100,
+      [&](TObject*) {
+        if (added) return;
+        added = true;
+        EXPECT_EQ(timer->AddTimer(1, counted, true), 1) << "visited, but not due yet";
+        EXPECT_EQ(timer->AddTimer(0, counted, true), 3) << "above the Highest read at the sweep's start";
+      },
+      true);
   const int gap = timer->AddTimer(100, nullptr, true);
   timer->AddTimer(100, nullptr, true);
   timer->RemoveTimer(gap);

@@ -27,9 +27,8 @@ struct TEdge {
   int row;
   std::vector<TColor> neighbours;
 };
-const TEdge kEdges[] = {{1, 0, {kBlack}},         {0, 1, {kBlack}}, {2, 1, {kBlack, kWhite}},
-                        {1, 2, {kBlack, kWhite}}, {3, 2, {kWhite}}, {2, 3, {kWhite}},
-                        {5, 4, {kGreen}}};
+const TEdge kEdges[] = {{1, 0, {kBlack}}, {0, 1, {kBlack}}, {2, 1, {kBlack, kWhite}}, {1, 2, {kBlack, kWhite}},
+                        {3, 2, {kWhite}}, {2, 3, {kWhite}}, {5, 4, {kGreen}}};
 
 constexpr TColor kBar = RGB(192, 192, 192);
 constexpr TColor kLight = RGB(232, 232, 232);
@@ -79,8 +78,7 @@ class ToolbarPaintingTest : public ToolbarFixture {
     QPalette palette = form->palette();
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
     form->setPalette(palette);
-    const std::string glyph =
-        GlyphCode(6, 5, {{{1, 1}, kBlack}, {{2, 2}, kWhite}, {{4, 4}, kGreen}}, kKey);
+    const std::string glyph = GlyphCode(6, 5, {{{1, 1}, kBlack}, {{2, 2}, kWhite}, {{4, 4}, kGreen}}, kKey);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(toolbar->AddButton("", "", glyph, i, 8), i);
   }
 

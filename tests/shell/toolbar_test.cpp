@@ -14,9 +14,7 @@ class ToolbarTest : public ToolbarFixture {
     ASSERT_EQ(toolbar->AddButton("", "second", GlyphCode(20, 12), 12, 5), 1);
     ASSERT_EQ(toolbar->AddButton("", "third", GlyphCode(6, 8), 13, 0), 2);
   }
-  std::vector<int> Lefts() const {
-    return {toolbar->Item(0).Left, toolbar->Item(1).Left, toolbar->Item(2).Left};
-  }
+  std::vector<int> Lefts() const { return {toolbar->Item(0).Left, toolbar->Item(1).Left, toolbar->Item(2).Left}; }
 };
 
 TEST_F(ToolbarTest, ButtonsLieLeftToRightWithTheirGapsAndTheFreeAreaAfterThem) {
