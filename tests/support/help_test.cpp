@@ -6,8 +6,7 @@
 #include <random>
 
 #include "common/Oracle.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "common/ScriptedDesktop.h"
 #include "support/Base64.h"
 #include "support/HelpExport.h"
 #include "support/HelpPage.h"
@@ -109,19 +108,14 @@ TEST(TextToHtml, LinksEveryAddressAsWritten) {
 
 class HelpExport : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetShell(&shell);
-    SetDialogs(&dialogs);
-  }
   void TearDown() override {
-    SetShell(nullptr);
-    SetDialogs(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(HelpFileName(false), ignored);
     DeleteHelpFiles();
   }
-  TScriptedShell shell;
-  TScriptedDialogs dialogs;
+  TScriptedDesktop desktop;
+  TScriptedShell& shell = desktop.Shell;
+  TScriptedDialogs& dialogs = desktop.Dialogs;
 };
 
 TEST_F(HelpExport, WritesThePageOrThePlainTextAndOpensIt) {
