@@ -2,11 +2,11 @@
 #include "support/HelpExport.h"
 
 #include "platform/ErrorTexts.h"
-#include "platform/Shell.h"
 #include "support/Base64.h"
 #include "support/HelpPage.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
+#include "support/ShellCalls.h"
 #include "support/StoredHelp.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::string ExportHelp(bool plain) {
   if (fileName.empty()) return ErrorText::PathNotFound;
   std::string errorText;
   if (!WriteStringToFile(fileName, text, errorText)) return errorText;
-  Shell().OpenDocument(fileName);
+  ShellOpen(fileName);
   return "";
 }
 
