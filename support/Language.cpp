@@ -8,11 +8,9 @@
 
 #include "platform/ErrorTexts.h"
 #include "support/General.h"
+#include "support/LanguageKeys.h"
 
 namespace {
-
-constexpr char kBuiltInKeyA[] = "Corvandel lingo key A: 7 blue, 4 amber oaks";
-constexpr char kBuiltInKeyB[] = "Q7#vK2m!Lp9@zR4x%Tn8^Wc3&Hd6*Jf1(Ys5)Gb0-Ue7+Ia2=Ok9[Xq4]Vr8{Zl3}Mj6;Nw1:Pt5<Sh0>Ey7?";
 
 constexpr char kAmpersand[] = "&";
 
@@ -31,17 +29,6 @@ size_t CharLength(const std::string& text, size_t at) {
 
 bool IsTrailing(char ch) { return ch == ' ' || ch == ',' || ch == '.'; }
 
-// Cuts the trailing run of blanks, commas and full stops off line and returns it; a line
-// made only of them stays whole.
-std::string CutTail(std::string& line) {
-  size_t keep = line.size();
-  while (keep > 0 && IsTrailing(line[keep - 1])) --keep;
-  if (keep == 0) return "";
-  std::string tail = line.substr(keep);
-  line.resize(keep);
-  return tail;
-}
-
 // The lines of text, split at CR, LF or CR LF; a break at the very end starts no further line.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -58,10 +45,28 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// Cuts the trailing run of blanks, commas and full stops off line and returns it; a line
+// made only of them stays whole.
+std::string CutTrailingRun(std::string& line) {
+  size_t keep = line.size();
+  while (keep > 0 && IsTrailing(line[keep - 1])) --keep;
+  if (keep == 0) return "";
+  std::string tail = line.substr(keep);
+  line.resize(keep);
+  return tail;
+}
+
 }  // namespace
 
+std::string LookupForm(std::string line) {
+  CutTrailingRun(line);
+  std::string marker = kAmpersand;
+  TLiteLanguage::MoveAccelerator(line, marker, "", 1);
+  return line;
+}
+
 TLiteLanguage::TLiteLanguage(bool load)
-    : entries_(kMaxEntries), builtInKeyA_(kBuiltInKeyA), builtInKeyB_(kBuiltInKeyB) {
+    : entries_(kMaxEntries), builtInKeyA_(kLanguageKeyA), builtInKeyB_(kLanguageKeyB) {
   Reset();
   if (load) Load();
 }
@@ -116,7 +121,7 @@ void TLiteLanguage::TranslateText(const std::string& text, std::string& result) 
   result.clear();
   bool first = true;
   for (std::string& line : SplitLines(text)) {
-    const std::string tail = CutTail(line);
+    const std::string tail = CutTrailingRun(line);
     std::string marker = kAmpersand;
     MoveAccelerator(line, marker, "", 1);
     TranslateLine(line);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 class TLiteLanguage : public TObject {
  public:
   static constexpr int kMaxEntries = 5000;
+  // Reads a whole file as ReadFileToString does: bytes, or false with an error text.
+  using TFileReader = std::function<bool(const std::string& fileName, std::string& bytes, std::string& errorText)>;
 
   // Sets the built-in keys, resets to English and, when load is true, reads the language file.
   explicit TLiteLanguage(bool load);
@@ -31,6 +34,20 @@ class TLiteLanguage : public TObject {
   // a-z aside). The entry's index; -1 when either text is empty or the table is full.
   int AddTranslation(const std::string& source, const std::string& translation);
 
+  // The language file: DataPath(kLanguageFolder) + "language.ll2"; "" without a data folder.
+  static std::string FileName();
+  // Fills the table from the language file. No file: English and true. A file that another
+  // program holds ("File in use") is tried 10 times, 20 ms apart; any other failure ends
+  // the loading at once. A refused file leaves the table empty.
+  bool Load();
+  // Reads the named file and parses it; false when it is missing, unreadable or refused.
+  bool LoadFromFile(const std::string& fileName);
+  // Fills the table from the bytes of a whole language file; on any failure after the magic
+  // the table is left empty (English). The last error text names the reason.
+  bool ParseLanguageData(const std::string& data);
+  // The reader of the language file (ReadFileToString unless a test sets another).
+  void SetFileReader(TFileReader reader) { fileReader_ = std::move(reader); }
+
   int Count() const { return count_; }
   const std::string& LanguageName() const { return languageName_; }
   const std::string& LastError() const { return lastError_; }
@@ -42,8 +59,8 @@ class TLiteLanguage : public TObject {
     std::string upperSource;
   };
 
-  // Fills the table from the language file; English when there is none.
-  bool Load();
+  // Reads the blocks after the magic into the table; false at the first fault.
+  bool ParseBlocks(const std::string& blocks);
 
   std::string languageName_;
   std::string headerText1_;
@@ -57,7 +74,20 @@ class TLiteLanguage : public TObject {
   std::string headerText3_;
   std::string headerText4_;
   std::string lastError_;
+  TFileReader fileReader_;
 };
+
+// Scrambling modes of the language file's bytes.
+inline constexpr int kAddKey = 0;
+inline constexpr int kSubtractKey = 1;
+
+// result byte j = data byte j plus (mode 0) or minus (mode 1) key byte (j mod key length),
+// modulo 256. An empty key leaves the data unchanged.
+void ScrambleBytes(const std::string& data, const std::string& key, int mode, std::string& result);
+
+// A line as the table stores its source text: without its trailing blanks, commas and full
+// stops and without its first "&".
+std::string LookupForm(std::string line);
 
 // The one TLiteLanguage, created (and its language file read) on first use; nullptr when it
 // cannot be created.

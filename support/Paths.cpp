@@ -16,6 +16,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
 #include "support/General.h"
+#include "support/HelpExport.h"
 
 namespace fs = std::filesystem;
 
@@ -324,9 +325,6 @@ void CleanUpAtEndOfRun() {
   // Without a data folder the names below would be taken in the current folder: files of
   // the user's that only share those names.
   if (!paths || temp.empty()) return;
-  const std::string help = DataPath(kHelpFolder) + kProductName;
   paths->DeleteFile(temp + kPrinterBitmapName);
-  paths->DeleteFile(help + ".txt");
-  paths->DeleteFile(help + ".html");
-  paths->DeleteFile(temp + kTestMidiName);
+  CleanUpFiles();
 }

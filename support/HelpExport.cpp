@@ -1,0 +1,61 @@
+// The help export: the stored text decoded, turned into a page, written and opened.
+#include "support/HelpExport.h"
+
+#include "platform/ErrorTexts.h"
+#include "support/Base64.h"
+#include "support/HelpPage.h"
+#include "support/MessageBoxes.h"
+#include "support/Paths.h"
+#include "support/ShellCalls.h"
+#include "support/StoredHelp.h"
+
+namespace {
+
+// Deletes the file of the data folder's sub-folder; nothing without a data folder, so that
+// no file of the current folder that only shares the name is touched.
+void DeleteDataFile(const char* subFolder, const std::string& name) {
+  const std::string folder = DataPath(subFolder);
+  TPaths* paths = Paths();
+  if (paths && !folder.empty()) paths->DeleteFile(folder + name);
+}
+
+// Writes the help and opens it; the error text names the failed step, "" on success.
+std::string ExportHelp(bool plain) {
+  std::string text = Base64Decode(kStoredHelp);
+  if (text.empty()) return ErrorText::TaskFailed;
+  if (!plain) text = TextToHtml(text);
+  const std::string fileName = HelpFileName(plain);
+  if (fileName.empty()) return ErrorText::PathNotFound;
+  std::string errorText;
+  if (!WriteStringToFile(fileName, text, errorText)) return errorText;
+  ShellOpen(fileName);
+  return "";
+}
+
+}  // namespace
+
+std::string HelpFileName(bool plain) {
+  const std::string folder = DataPath(kHelpFolder);
+  return folder.empty() ? std::string() : folder + kProductName + (plain ? ".txt" : ".html");
+}
+
+void ShowHelp(bool plain) {
+  std::string errorText = ErrorText::OutOfMemory;
+  try {
+    errorText = ExportHelp(plain);
+  } catch (...) {
+  }
+  if (!errorText.empty()) ShowError(errorText);
+}
+
+void DeleteHelpFiles() {
+  DeleteDataFile(kHelpFolder, std::string(kProductName) + ".txt");
+  DeleteDataFile(kHelpFolder, std::string(kProductName) + ".html");
+}
+
+void DeleteTestMidi() { DeleteDataFile(kTempFolder, kTestMidiName); }
+
+void CleanUpFiles() {
+  DeleteHelpFiles();
+  DeleteTestMidi();
+}
