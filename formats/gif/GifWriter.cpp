@@ -1,13 +1,13 @@
 // The GIF writer.
-#include "formats/GifWriter.h"
+#include "formats/gif/GifWriter.h"
 
 #include <algorithm>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifLzwEncoder.h"
-#include "formats/GifQuantiser.h"
-#include "formats/GifTransparency.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifLzwEncoder.h"
+#include "formats/gif/GifQuantiser.h"
+#include "formats/gif/GifTransparency.h"
+#include "formats/gif/GifUtilities.h"
 
 namespace {
 // What the file says about the frames.

@@ -1,6 +1,6 @@
 // The LZW encoder of the GIF writer: minimum code size 8, codes of 9 to 12 bits, a clear
 // code once the table is full, sub-blocks of up to 255 bytes.
-#include "formats/GifLzwEncoder.h"
+#include "formats/gif/GifLzwEncoder.h"
 
 #include <algorithm>
 #include <array>

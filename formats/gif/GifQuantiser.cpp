@@ -1,9 +1,9 @@
 // The palette pass of the GIF writer.
-#include "formats/GifQuantiser.h"
+#include "formats/gif/GifQuantiser.h"
 
 #include <cstring>
 
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifUtilities.h"
 #include "platform/Bitmap.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The GIF reader.
-#include "formats/GifReader.h"
+#include "formats/gif/GifReader.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifImageData.h"
-#include "formats/GifPalette.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifImageData.h"
+#include "formats/gif/GifPalette.h"
+#include "formats/gif/GifUtilities.h"
 #include "platform/PixelBudget.h"
 
 namespace {

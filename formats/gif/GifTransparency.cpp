@@ -1,11 +1,11 @@
 // Prepares a picture for a transparent GIF.
-#include "formats/GifTransparency.h"
+#include "formats/gif/GifTransparency.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifUtilities.h"
 
 namespace {
 constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
