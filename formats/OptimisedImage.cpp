@@ -8,6 +8,7 @@
 #include "formats/QualitySearch.h"
 #include "formats/SteppedDeflate.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Jpeg.h"
 #include "support/Blocks.h"
 #include "support/Paths.h"
@@ -47,7 +48,7 @@ bool DecodePayload(const std::string& type, std::string payload, TBitmap& pictur
 }  // namespace
 
 bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   data.clear();
   Force24Bit();
   try {
@@ -69,10 +70,10 @@ bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
 }
 
 bool TOptimisedImage::Decode(const std::string& data, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   Force24Bit();
   try {
-    errorText = "Unknown format";
+    errorText = ErrorText::UnknownFormat;
     std::string blocks[kBlockCount];
     if (ReadBlocks(data, blocks) && KnownPayloadType(blocks[3])) {
       TBitmap picture;
@@ -105,7 +106,7 @@ void TOptimisedImage::Reset() {
 
 bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std::string& payloadType,
                                      std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   payload.clear();
   payloadType.clear();
   try {
@@ -113,7 +114,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
     if (!EncodeBitmap(bitmap, bmp, errorText)) return false;
     TSteppedDeflate deflate(bmp);
     std::string jpeg;
-    std::string failure = "Out of memory";
+    std::string failure = ErrorText::OutOfMemory;
     const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
       if (EncodeJpeg(bitmap, jpeg, quality, failure)) return static_cast<int64_t>(jpeg.size());
       return -1;
@@ -121,7 +122,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
     // The compressed BMP's block is its stream plus the 4-byte count.
     const TBmpSizeTest bmpAtMost = [&](int64_t limit) -> std::optional<bool> {
       if (!deflate.RunPast(limit - kCountBytes)) {
-        failure = "Out of memory";
+        failure = ErrorText::OutOfMemory;
         return std::nullopt;
       }
       return deflate.Finished() && deflate.OutputSize() + kCountBytes <= limit;
@@ -131,7 +132,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
       errorText = failure;
       return false;
     }
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     if (choice.Bmp) {
       payloadType = kBmpPayload;
       if (AppendBlock(payload, deflate.Output())) return true;
@@ -148,9 +149,9 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
 }
 
 bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   try {
     TMemoryStream stream;
     // Room for the pixels and the headers up front, so the file is not copied as it grows.
@@ -165,14 +166,14 @@ bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::stri
 }
 
 bool TOptimisedImage::EncodeJpeg(const TBitmap* bitmap, std::string& data, int quality, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
   std::string jpegError;
   return CompressJpeg(*bitmap, quality, data, jpegError);
 }
 
 bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
   try {
     std::string jpeg;
@@ -196,7 +197,7 @@ bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {
 bool TOptimisedImage::WritePicture(TStream& stream, std::string& status) {
   std::string data;
   if (!Encode(data, status)) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   stream.WriteString(data);
   return true;
 }

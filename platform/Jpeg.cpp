@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
@@ -108,13 +109,13 @@ bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height))
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
   cinfo.out_color_space = JCS_EXT_BGR;
   jpeg_calc_output_dimensions(&cinfo);
   if (!WithinPixelBudget(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 3)
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
   if (!TryResize(work, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
   jpeg_start_decompress(&cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = work.Bits() + static_cast<size_t>(cinfo.output_scanline) * work.RowBytes();
@@ -137,7 +138,7 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
     error = ok ? "" : message;
   } catch (...) {
     std::free(out);
-    error = "Out of memory";
+    error = ErrorText::OutOfMemory;
     return false;
   }
   std::free(out);
@@ -155,7 +156,7 @@ bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error
     work.SetPixelFormat(TPixelFormat::pf24bit);
     bitmap.Swap(work);
   } catch (...) {
-    error = "Out of memory";
+    error = ErrorText::OutOfMemory;
     return false;
   }
   error.clear();

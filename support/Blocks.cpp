@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/ErrorTexts.h"
+
 namespace {
 
 constexpr int kInflateStep = 4096;
@@ -131,7 +133,7 @@ bool ReadBlock(int32_t& position, const std::string& source, std::string& block)
 }
 
 bool CompressText(std::string& data, std::string& errorText, int mode) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   std::string input;
   input.swap(data);
   try {
@@ -149,17 +151,17 @@ bool CompressText(std::string& data, std::string& errorText, int mode) {
 }
 
 bool DecompressText(std::string& data, std::string& errorText, int mode) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   std::string input;
   input.swap(data);
   if (mode == kWrappedText) {
-    errorText = "Unknown format";
+    errorText = ErrorText::UnknownFormat;
     int32_t position = 1;
     std::string block;
     if (!ReadBlock(position, input, block)) return false;
     input = std::move(block);
   }
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   try {
     std::string output;
     if (!Inflate(input, output)) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/HashTable.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 constexpr int kClearCode = 256;
@@ -149,7 +150,7 @@ void AppendSubBlocks(const uint8_t* bytes, size_t size, std::string& data) {
 bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
   const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
   const size_t count = indices.size();
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   data.clear();
   if (count == 0) return false;
   try {
