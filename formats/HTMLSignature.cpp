@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
 #include "platform/PictureRegistry.h"
+#include "platform/SafeFile.h"
 #include "support/General.h"
 #include "support/Paths.h"
 
@@ -66,14 +67,17 @@ bool THTMLSignature::WriteToFile(const std::string& fileName, const TBitmap* bit
   try {
     const std::string jpegName = JpegNameFor(fileName);
     const std::string fullPath = std::filesystem::absolute(jpegName).string();
-    std::string errorText;
-    if (!WriteStringToFile(fileName, SignatureLine(AddressOfPath(fullPath)), errorText)) {
+    std::string jpeg, errorText;
+    if (!TOptimisedImage::MakeOptimisedJpeg(bitmap, jpeg, errorText)) {
       KeepError(errorText);
       return false;
     }
-    errorText = ErrorText::OutOfDiskSpace;
-    if (TOptimisedImage::WriteOptimisedJpeg(bitmap, jpegName, errorText)) return true;
-    KeepError(errorText);
+    // Both files or neither: a page must never point at a picture that failed to be written.
+    TSafeWriteFailure failure = TSafeWriteFailure::kCreate;
+    if (WriteFilesAtomically({{fileName, SignatureLine(AddressOfPath(fullPath))}, {jpegName, std::move(jpeg)}},
+                             &failure))
+      return true;
+    KeepError(SafeWriteFailureText(failure));
   } catch (...) {
   }
   return false;

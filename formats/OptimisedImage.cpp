@@ -172,21 +172,25 @@ bool TOptimisedImage::EncodeJpeg(const TBitmap* bitmap, std::string& data, int q
   return CompressJpeg(*bitmap, quality, data, jpegError);
 }
 
-bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
+bool TOptimisedImage::MakeOptimisedJpeg(const TBitmap* bitmap, std::string& jpeg, std::string& errorText) {
   errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
   try {
-    std::string jpeg;
     const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
       std::string jpegError;
       if (EncodeJpeg(bitmap, jpeg, quality, jpegError)) return static_cast<int64_t>(jpeg.size());
       return -1;
     };
-    if (!SearchQuality(makeJpeg, nullptr).Ok) return false;
-    return WriteStringToFile(fileName, jpeg, errorText);
+    return SearchQuality(makeJpeg, nullptr).Ok;
   } catch (...) {
     return false;
   }
+}
+
+bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
+  std::string jpeg;
+  if (!MakeOptimisedJpeg(bitmap, jpeg, errorText)) return false;
+  return WriteStringToFile(fileName, jpeg, errorText);
 }
 
 bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <random>
 
+#include "platform/ErrorTexts.h"
+
 namespace {
 
 // Symbolic links followed at most, as the system itself allows.
@@ -69,6 +71,10 @@ int CreateTempFile(const std::string& target, std::string& tempName) {
 }
 
 }  // namespace
+
+const char* SafeWriteFailureText(TSafeWriteFailure failure) {
+  return failure == TSafeWriteFailure::kWrite ? ErrorText::OutOfDiskSpace : ErrorText::FileInUse;
+}
 
 bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kCreate;

@@ -23,6 +23,10 @@ enum class TSafeWriteFailure {
   kCommit,  // the temporary file could not be renamed over the target (a folder of that name, ...)
 };
 
+// The error text of a failed step: "Out of disk space" for a failed write, "File in use"
+// for the others.
+const char* SafeWriteFailureText(TSafeWriteFailure failure);
+
 // Replaces fileName by exactly the given bytes. True on success; otherwise the target is
 // untouched, no temporary file is left behind, and failure (when given) names the step.
 bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
