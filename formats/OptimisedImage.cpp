@@ -7,6 +7,8 @@
 
 #include "formats/QualitySearch.h"
 #include "formats/SteppedDeflate.h"
+#include "platform/BmpHeader.h"
+#include "platform/BmpReader.h"
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Jpeg.h"
@@ -18,6 +20,8 @@ constexpr int kResetSide = 300;
 constexpr int kBlockCount = 5;
 constexpr int64_t kCountBytes = 4;
 constexpr size_t kBmpHeaderRoom = 1024;
+// No deflate stream inflates to more than this many times its own length.
+constexpr int64_t kMaxDeflateRatio = 1032;
 
 // The five blocks that follow the header "OMIV1.0" and its zero byte. Blocks cut short
 // before their count read as empty; a negative count or missing bytes fail.
@@ -34,15 +38,31 @@ bool KnownPayloadType(const std::string& type) {
   return type == TOptimisedImage::kJpegPayload || type == TOptimisedImage::kBmpPayload;
 }
 
+// Inflates the compressed BMP file of a payload. Its header comes first: the size it declares,
+// within the pixel budget and no more than the payload can inflate to, bounds the rest, so a
+// small file cannot make the reader hold more than the picture it claims.
+bool InflateBmp(std::string& payload, std::string& errorText) {
+  std::string header;
+  if (!DecompressPrefix(payload, errorText, kWrappedText, kBmpHeaderBytes, header)) return false;
+  errorText = ErrorText::OutOfMemory;
+  TBmpHeader declared;
+  if (!ReadBmpHeader(header, declared)) return false;
+  const int64_t largest = LargestBmpFileBytes(declared);
+  if (largest < 0) return false;
+  // Run-length data may end early, so only uncompressed rows must all be there.
+  const int64_t needed = declared.RunLength() ? declared.PixelOffset : largest;
+  if (needed > static_cast<int64_t>(payload.size()) * kMaxDeflateRatio) return false;
+  return DecompressText(payload, errorText, kWrappedText, largest);
+}
+
 // The picture of a payload, into picture. errorText is the text a failure leaves.
 bool DecodePayload(const std::string& type, std::string payload, TBitmap& picture, std::string& errorText) {
   if (type == TOptimisedImage::kJpegPayload) {
     std::string jpegError;
     return DecompressJpeg(payload, picture, jpegError);
   }
-  if (!DecompressText(payload, errorText, kWrappedText)) return false;
-  TMemoryStream bmp(std::move(payload));
-  picture.LoadFromStream(bmp);
+  if (!InflateBmp(payload, errorText)) return false;
+  ReadBmpFile(payload, picture);
   return true;
 }
 }  // namespace
