@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/BmpHeader.h"
 #include "platform/LittleEndian.h"
@@ -19,23 +20,31 @@ constexpr char kNotValid[] = "Bitmap image is not valid";
 
 using TPalette = std::array<std::array<uint8_t, 3>, 256>;  // blue, green, red
 
-// A colour channel of a 16-bit pixel, widened to 0..255 so that the channel's largest value
-// is 255: v * 255 / max, rounded to the nearest.
-struct TChannel {
-  uint32_t Mask = 0;
-  int Shift = 0;
-  uint32_t Max = 0;
-
-  explicit TChannel(uint32_t mask) : Mask(mask) {
+// A colour channel of a 16-bit pixel, widened to 8 bits by repeating its bits, so that its
+// largest value becomes 255 (5 bits: v << 3 | v >> 2).
+class TChannel {
+ public:
+  explicit TChannel(uint32_t mask) : mask_(mask) {
     if (mask == 0) return;
-    Shift = std::countr_zero(mask);
-    Max = (uint32_t{1} << std::popcount(mask >> Shift)) - 1;
+    shift_ = std::countr_zero(mask);
+    const int bits = std::popcount(mask >> shift_);
+    widened_.resize(size_t{1} << bits);
+    for (uint32_t value = 0; value < widened_.size(); ++value) widened_[value] = Widen(value, bits);
   }
-  uint8_t Of(uint32_t pixel) const {
-    if (Max == 0) return 0;
-    const uint64_t value = (pixel & Mask) >> Shift;
-    return static_cast<uint8_t>((value * 255 + Max / 2) / Max);
+  uint8_t Of(uint32_t pixel) const { return widened_.empty() ? 0 : widened_[(pixel & mask_) >> shift_]; }
+
+ private:
+  static uint8_t Widen(uint32_t value, int bits) {
+    if (bits >= 8) return static_cast<uint8_t>(value >> (bits - 8));
+    uint32_t repeated = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) repeated = (repeated << bits) | value;
+    return static_cast<uint8_t>(repeated >> (filled - 8));
   }
+
+  uint32_t mask_ = 0;
+  int shift_ = 0;
+  std::vector<uint8_t> widened_;
 };
 
 // An uncompressed BMP must hold every row it declares; a short file is refused before the
@@ -98,7 +107,7 @@ TPalette ReadPalette(const std::string& bytes, const TBmpHeader& header) {
 
 // Run-length data, 8 or 4 bits an index: runs of one index (two alternating for 4 bits),
 // and escapes for the end of a row, the end of the picture, a jump ahead, and a stretch of
-// indices as they stand. Pixels the data never reaches keep the colour of index 0.
+// indices as they stand. Pixels the data never reaches stay black, as in Qt's reader.
 class TRunLengthDecoder {
  public:
   TRunLengthDecoder(const std::string& bytes, const TBmpHeader& header, TBitmap& bitmap)
@@ -106,7 +115,7 @@ class TRunLengthDecoder {
 
   void Run() {
     bitmap_.SetSizeUninitialised(static_cast<int>(header_.Width), static_cast<int>(header_.Rows()));
-    FillWithFirstColour();
+    std::memset(bitmap_.Bits(), 0, static_cast<size_t>(bitmap_.RowBytes()) * static_cast<size_t>(bitmap_.Height()));
     size_t at = static_cast<size_t>(header_.PixelOffset);
     while (at + 1 < bytes_.size() && row_ < header_.Rows()) {
       const uint8_t count = Byte(at), value = Byte(at + 1);
@@ -132,13 +141,6 @@ class TRunLengthDecoder {
  private:
   bool Nibbled() const { return header_.BitCount == 4; }
   uint8_t Byte(size_t at) const { return static_cast<uint8_t>(bytes_[at]); }
-
-  void FillWithFirstColour() {
-    const auto width = static_cast<size_t>(header_.Width);
-    uint8_t* first = bitmap_.Bits();
-    for (size_t x = 0; x < width; ++x) std::memcpy(first + 3 * x, palette_[0].data(), 3);
-    for (int y = 1; y < bitmap_.Height(); ++y) std::memcpy(bitmap_.ScanLine(y), first, width * 3);
-  }
 
   void Put(unsigned index) {
     if (x_ < header_.Width && row_ < header_.Rows())
