@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (static_cast<int64_t>(text.size()) > kMaxInflated) std::abort();
     const std::string inflated = text;
-    if (!CompressText(text, errorText, mode) || !DecompressText(text, errorText, mode, kMaxInflated) || text != inflated) {
+    if (!CompressText(text, errorText, mode) || !DecompressText(text, errorText, mode, kMaxInflated) ||
+        text != inflated) {
       std::abort();
     }
   }

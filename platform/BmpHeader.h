@@ -22,7 +22,7 @@ struct TBmpHeader {
   int64_t Height = 0;  // negative when the rows are stored top row first
   int BitCount = 0;
   uint32_t Compression = kBmpRgb;
-  uint32_t ColoursUsed = 0;                 // 0: as many as the depth allows
+  uint32_t ColoursUsed = 0;                    // 0: as many as the depth allows
   uint32_t Masks[3] = {0x7C00, 0x03E0, 0x1F};  // red, green, blue of a 16-bit file
 
   int64_t Rows() const { return Height < 0 ? -Height : Height; }

@@ -100,8 +100,7 @@ TPalette ReadPalette(const std::string& bytes, const TBmpHeader& header) {
   const uint32_t count = header.ColoursUsed == 0 || header.ColoursUsed > most ? most : header.ColoursUsed;
   if (header.PaletteOffset() + 4 * int64_t{count} > static_cast<int64_t>(bytes.size())) throw EStreamError(kNotValid);
   TPalette palette{};
-  for (uint32_t i = 0; i < count; ++i)
-    std::memcpy(palette[i].data(), bytes.data() + header.PaletteOffset() + 4 * i, 3);
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(palette[i].data(), bytes.data() + header.PaletteOffset() + 4 * i, 3);
   return palette;
 }
 

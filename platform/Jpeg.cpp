@@ -128,9 +128,9 @@ bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
   if (!TryResize(work, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
     FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
   // Freed with the decompressor, so a failure part way leaks nothing.
-  JSAMPARRAY inks = inked ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                        cinfo.output_width * 4, 1)
-                          : nullptr;
+  JSAMPARRAY inks =
+      inked ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
+            : nullptr;
   jpeg_start_decompress(&cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = work.Bits() + static_cast<size_t>(cinfo.output_scanline) * work.RowBytes();

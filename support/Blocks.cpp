@@ -178,8 +178,7 @@ bool DecompressText(std::string& data, std::string& errorText, int mode, int64_t
   }
 }
 
-bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count,
-                      std::string& prefix) {
+bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count, std::string& prefix) {
   prefix.clear();
   errorText = ErrorText::UnknownFormat;
   try {

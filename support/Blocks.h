@@ -30,5 +30,4 @@ bool DecompressText(std::string& data, std::string& errorText, int mode, int64_t
 // The first count inflated bytes of a compressed text (fewer when it holds fewer), for a
 // look at a header before the whole text is inflated; data stays as it is. False, with the
 // error text of DecompressText, when the block is incomplete or the stream bad before then.
-bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count,
-                      std::string& prefix);
+bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count, std::string& prefix);

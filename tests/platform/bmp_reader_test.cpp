@@ -1,8 +1,6 @@
 // Our BMP decoders against independent readers: run-length files made by ImageMagick against
 // Qt's reader, small hand-made ones for the escapes it never writes, and 16-bit files
 // against netpbm's bmptopnm and ImageMagick.
-#include "platform/BmpReader.h"
-
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -11,6 +9,7 @@
 
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
+#include "platform/BmpReader.h"
 
 namespace {
 // The picture Qt's own BMP reader makes of the bytes.
@@ -107,16 +106,24 @@ TEST(BmpReader, RunLengthEscapes) {
     std::string data;
     std::vector<std::string> picture;
   } cases[] = {
-      {"jump and early row ends", 8, Bytes({3, 1, 0, 2, 2, 1, 2, 3, 0, 0, 4, 0, 0, 0, 0, 1}),
+      {"jump and early row ends",
+       8,
+       Bytes({3, 1, 0, 2, 2, 1, 2, 3, 0, 0, 4, 0, 0, 0, 0, 1}),
        {"......", "0000..", ".....3", "111..."}},
       {"no end of picture", 8, Bytes({5, 1, 0, 0, 2, 2}), {"......", "......", "22....", "11111."}},
       {"run past the edge is cut there", 8, Bytes({9, 1, 0, 0, 2, 2, 0, 1}), {"......", "......", "22....", "111111"}},
-      {"odd stretch padded, then a run", 8, Bytes({0, 3, 1, 2, 0, 0, 2, 1, 0, 1}),
+      {"odd stretch padded, then a run",
+       8,
+       Bytes({0, 3, 1, 2, 0, 0, 2, 1, 0, 1}),
        {"......", "......", "......", "12011."}},
       {"index beyond the table", 8, Bytes({2, 7, 1, 3, 0, 1}), {"......", "......", "......", "..3..."}},
-      {"4 bits: runs of two indices", 4, Bytes({5, 0x12, 0, 0, 3, 0x30, 0, 1}),
+      {"4 bits: runs of two indices",
+       4,
+       Bytes({5, 0x12, 0, 0, 3, 0x30, 0, 1}),
        {"......", "......", "303...", "12121."}},
-      {"4 bits: odd stretch and jump", 4, Bytes({0, 3, 0x12, 0x30, 0, 2, 1, 1, 2, 0x11, 0, 1}),
+      {"4 bits: odd stretch and jump",
+       4,
+       Bytes({0, 3, 0x12, 0x30, 0, 2, 1, 1, 2, 0x11, 0, 1}),
        {"......", "......", "....11", "123..."}},
       {"cut inside a stretch", 8, Bytes({0, 6, 1, 2}), {"......", "......", "......", "12...."}},
   };
@@ -146,10 +153,10 @@ TEST(BmpReader, SixteenBitFilesWidenToTheFullRange) {
 
 TEST(BmpReader, ShortOrOversizedFilesFailAndKeepThePicture) {
   TempFolder folder;
-  ASSERT_EQ(RunTool({"/usr/bin/convert", "-size", "40x30", "xc:white", "-define", "bmp:subtype=RGB565",
-                     folder.File("w.bmp")})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunTool({"/usr/bin/convert", "-size", "40x30", "xc:white", "-define", "bmp:subtype=RGB565", folder.File("w.bmp")})
+          .exitCode,
+      0);
   const std::string whole = ReadWholeFile(folder.File("w.bmp"));
   std::string huge = RunLengthFile(6, 4, 8, 4, Bytes({0, 1}));
   huge[18] = huge[19] = huge[22] = huge[23] = '\xFF';

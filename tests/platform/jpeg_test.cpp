@@ -58,7 +58,8 @@ TEST(Jpeg, DecodingEqualsDjpeg) {
 TEST(Jpeg, CmykFilesDecodeToRgb) {
   TempFolder folder;
   WriteWholeFile(folder.File("in.ppm"), ToPpm(Sample()));
-  ASSERT_EQ(RunTool({"/usr/bin/convert", folder.File("in.ppm"), "-colorspace", "CMYK", folder.File("cmyk.jpg")}).exitCode, 0);
+  ASSERT_EQ(
+      RunTool({"/usr/bin/convert", folder.File("in.ppm"), "-colorspace", "CMYK", folder.File("cmyk.jpg")}).exitCode, 0);
   const ToolResult theirs = RunTool({"/usr/bin/convert", folder.File("cmyk.jpg"), "-colorspace", "sRGB", "ppm:-"});
   ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
   TBitmap decoded;
@@ -69,7 +70,8 @@ TEST(Jpeg, CmykFilesDecodeToRgb) {
   ASSERT_EQ(ours.height, expected.height);
   int worst = 0;
   for (size_t i = 0; i < ours.rgb.size(); ++i)
-    worst = std::max(worst, std::abs(static_cast<unsigned char>(ours.rgb[i]) - static_cast<unsigned char>(expected.rgb[i])));
+    worst = std::max(worst,
+                     std::abs(static_cast<unsigned char>(ours.rgb[i]) - static_cast<unsigned char>(expected.rgb[i])));
   EXPECT_LE(worst, 1);
 }
 
@@ -81,11 +83,8 @@ TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {
   std::string noComponents = good;
   noComponents[FrameHeightOffset(good) + 4] = '\0';
   const std::pair<std::string, std::string> cases[] = {
-      {"", "Unknown format"},
-      {"not a picture at all", "Unknown format"},
-      {good.substr(0, 30), "Unknown format"},
-      {huge, "Out of memory"},
-      {noComponents, "Unknown format"},
+      {"", "Unknown format"},  {"not a picture at all", "Unknown format"}, {good.substr(0, 30), "Unknown format"},
+      {huge, "Out of memory"}, {noComponents, "Unknown format"},
   };
   for (const auto& [bytes, text] : cases) {
     TBitmap bitmap(2, 3);

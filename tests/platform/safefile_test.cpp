@@ -3,7 +3,6 @@
 #include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
