@@ -17,6 +17,7 @@
 #include "formats/OptimisedImage.h"
 #include "formats/QualitySearch.h"
 #include "platform/Canvas.h"
+#include "platform/LittleEndian.h"
 #include "support/Blocks.h"
 
 namespace {
@@ -134,8 +135,7 @@ std::string BmpHeaderOf(int width, int height) {
   std::string bmp, error;
   EXPECT_TRUE(TOptimisedImage::EncodeBitmap(&bitmap, bmp, error));
   const uint32_t fields[][2] = {{18, static_cast<uint32_t>(width)}, {22, static_cast<uint32_t>(height)}};
-  for (const auto& [at, value] : fields)
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(value >> (8 * i));
+  for (const auto& [at, value] : fields) PutLE32(reinterpret_cast<uint8_t*>(bmp.data()) + at, value);
   return bmp;
 }
 

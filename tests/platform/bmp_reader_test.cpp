@@ -10,6 +10,7 @@
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
 #include "platform/BmpReader.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 // The picture Qt's own BMP reader makes of the bytes.
@@ -31,10 +32,6 @@ RgbPicture OurPixels(const std::string& bytes) {
   return RgbOf(bitmap);
 }
 
-void PutLE(std::string& out, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // The colour of index i in the palettes of RunLengthFile.
 uint32_t PaletteColour(int i) { return static_cast<uint32_t>(0x10305 * (i + 1) * 37) & 0xFFFFFF; }
 
@@ -42,21 +39,21 @@ uint32_t PaletteColour(int i) { return static_cast<uint32_t>(0x10305 * (i + 1) *
 // distinct colours and the given coded data.
 std::string RunLengthFile(int width, int height, int bits, int colours, const std::string& data) {
   std::string file = "BM";
-  PutLE(file, static_cast<uint32_t>(54 + 4 * colours + data.size()), 4);
-  PutLE(file, 0, 4);
-  PutLE(file, static_cast<uint32_t>(54 + 4 * colours), 4);
-  PutLE(file, 40, 4);
-  PutLE(file, static_cast<uint32_t>(width), 4);
-  PutLE(file, static_cast<uint32_t>(height), 4);
-  PutLE(file, 1, 2);
-  PutLE(file, static_cast<uint32_t>(bits), 2);
-  PutLE(file, bits == 8 ? 1 : 2, 4);
-  PutLE(file, static_cast<uint32_t>(data.size()), 4);
-  PutLE(file, 2835, 4);
-  PutLE(file, 2835, 4);
-  PutLE(file, static_cast<uint32_t>(colours), 4);
-  PutLE(file, 0, 4);
-  for (int i = 0; i < colours; ++i) PutLE(file, PaletteColour(i), 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(54 + 4 * colours + data.size()), 4);
+  AppendLittleEndian(file, 0, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(54 + 4 * colours), 4);
+  AppendLittleEndian(file, 40, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(width), 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(height), 4);
+  AppendLittleEndian(file, 1, 2);
+  AppendLittleEndian(file, static_cast<uint32_t>(bits), 2);
+  AppendLittleEndian(file, bits == 8 ? 1 : 2, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(data.size()), 4);
+  AppendLittleEndian(file, 2835, 4);
+  AppendLittleEndian(file, 2835, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(colours), 4);
+  AppendLittleEndian(file, 0, 4);
+  for (int i = 0; i < colours; ++i) AppendLittleEndian(file, PaletteColour(i), 4);
   return file + data;
 }
 
