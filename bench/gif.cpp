@@ -12,8 +12,8 @@
 #include "bench/BestTimes.h"
 #include "bench/CopyBaseline.h"
 #include "bench/RatioTable.h"
-#include "formats/GifReader.h"
-#include "formats/GifWriter.h"
+#include "formats/gif/GifReader.h"
+#include "formats/gif/GifWriter.h"
 #include "platform/Bitmap.h"
 
 namespace {

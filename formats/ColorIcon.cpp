@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/LittleEndian.h"
 #include "support/General.h"
 
@@ -141,7 +142,7 @@ void TColorIcon::Draw(TCanvas& canvas, const TRect& rect) const {
 }
 
 bool TColorIcon::ReadPicture(TStream&, std::string& status) {
-  status = "Task failed";
+  status = ErrorText::TaskFailed;
   return false;
 }
 
@@ -176,9 +177,9 @@ void TColorIcon::ComputeLayout(TIconLayout& layout) const {
 }
 
 bool TColorIcon::WriteHeader(TStream& stream, const TIconLayout& layout, std::string& status) const {
-  status = "Unexpected error";
+  status = ErrorText::Unexpected;
   if (!ValidSize(layout.Width) || !ValidSize(layout.Height) || !ValidBitCount(layout.BitCount)) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   uint8_t header[kHeaderSize] = {};
   PutLE16(header + 2, 1);
   PutLE16(header + 4, 1);
@@ -197,10 +198,10 @@ bool TColorIcon::WriteHeader(TStream& stream, const TIconLayout& layout, std::st
 }
 
 bool TColorIcon::BuildPalette(const TIconLayout& layout, TPaletteTable& palette, std::string& status) const {
-  status = "Unexpected error";
+  status = ErrorText::Unexpected;
   const int entries = PaletteEntries(layout.BitCount);
   if (layout.Width < 1 || layout.Height < 1 || entries == 0) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   palette.Count = 0;
   if (info_.Transparent) PaletteAdd(palette, TColorTriple{});
   for (int y = 0; y < layout.Height && palette.Count < entries; ++y) {
@@ -220,7 +221,7 @@ bool TColorIcon::BuildPalette(const TIconLayout& layout, TPaletteTable& palette,
 }
 
 bool TColorIcon::WritePalette(TStream& stream, const TPaletteTable& palette, std::string& status) const {
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   std::string bytes;
   for (int i = 0; i < palette.Count; ++i) {
     const TColorTriple& t = palette.Triples[i];
@@ -240,9 +241,9 @@ uint32_t TColorIcon::PixelValue(const uint8_t* pixel, int bitCount, const TPalet
 
 bool TColorIcon::WriteBits(TStream& stream, const TIconLayout& layout, const TPaletteTable& palette,
                            std::string& status) const {
-  status = "Unexpected error";
+  status = ErrorText::Unexpected;
   if (layout.BitCount != kMaskBits && !ValidBitCount(layout.BitCount)) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   const int bits = layout.BitCount == kMaskBits ? 1 : layout.BitCount;
   std::string row(static_cast<size_t>(RowBytes(layout.BitCount, layout.Width)), '\0');
   for (int y = layout.LastRow; y >= 0; --y) {

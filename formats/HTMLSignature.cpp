@@ -7,7 +7,9 @@
 #include "formats/OptimisedImage.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PictureRegistry.h"
+#include "platform/SafeFile.h"
 #include "support/General.h"
 #include "support/Paths.h"
 
@@ -61,25 +63,28 @@ bool AddressPath(const std::string& rest, std::string& encoded) {
 }  // namespace
 
 bool THTMLSignature::WriteToFile(const std::string& fileName, const TBitmap* bitmap) {
-  KeepError("File in use");
+  KeepError(ErrorText::FileInUse);
   try {
     const std::string jpegName = JpegNameFor(fileName);
     const std::string fullPath = std::filesystem::absolute(jpegName).string();
-    std::string errorText;
-    if (!WriteStringToFile(fileName, SignatureLine(AddressOfPath(fullPath)), errorText)) {
+    std::string jpeg, errorText;
+    if (!TOptimisedImage::MakeOptimisedJpeg(bitmap, jpeg, errorText)) {
       KeepError(errorText);
       return false;
     }
-    errorText = "Out of disk space";
-    if (TOptimisedImage::WriteOptimisedJpeg(bitmap, jpegName, errorText)) return true;
-    KeepError(errorText);
+    // Both files or neither: a page must never point at a picture that failed to be written.
+    TSafeWriteFailure failure = TSafeWriteFailure::kCreate;
+    if (WriteFilesAtomically({{fileName, SignatureLine(AddressOfPath(fullPath))}, {jpegName, std::move(jpeg)}},
+                             &failure))
+      return true;
+    KeepError(SafeWriteFailureText(failure));
   } catch (...) {
   }
   return false;
 }
 
 void THTMLSignature::LoadFromStream(TStream& stream) {
-  std::string status = "Out of memory";
+  std::string status = ErrorText::OutOfMemory;
   try {
     if (ReadPicture(stream, status)) status.clear();
   } catch (...) {
@@ -159,18 +164,18 @@ std::string THTMLSignature::LocatePicture(const std::string& path, const std::st
 }
 
 bool THTMLSignature::ReadPicture(TStream& stream, std::string& status) {
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   if (!stream.Seek(0)) return false;
   const std::string html = stream.ReadAll();
   std::string address, path;
-  status = "Data corrupt";
+  status = ErrorText::DataCorrupt;
   if (!ImageSource(html, address) || !PathFromAddress(address, path)) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   TBitmap white(kLoadingSide, kLoadingSide);
   white.Canvas().Brush.Color = clWhite;
   white.Canvas().FillRect(Rect(0, 0, kLoadingSide, kLoadingSide));
   Bitmap().Swap(white);
-  status = "Data corrupt";
+  status = ErrorText::DataCorrupt;
   const std::string fileName = LocatePicture(path, SourceFileName());
   if (fileName.empty()) return false;
   return LoadNamedPicture(fileName, status);
@@ -181,7 +186,7 @@ bool THTMLSignature::ReadPicture(TStream& stream, std::string& status) {
 bool THTMLSignature::LoadNamedPicture(const std::string& fileName, std::string& status) {
   std::unique_ptr<TGraphic> picture = CreateGraphicForExtension(GetFileExtension(fileName, true));
   if (dynamic_cast<THTMLSignature*>(picture.get())) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   if (!picture) return false;
   picture->LoadFromFile(fileName);
   AssignGraphic(*picture);
@@ -189,7 +194,7 @@ bool THTMLSignature::LoadNamedPicture(const std::string& fileName, std::string& 
 }
 
 bool THTMLSignature::WritePicture(TStream&, std::string& status) {
-  status = "Unsupported encoding";
+  status = ErrorText::UnsupportedEncoding;
   return false;
 }
 

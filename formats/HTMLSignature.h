@@ -11,8 +11,9 @@ class THTMLSignature : public TPictureFrame {
  public:
   using TPictureFrame::WriteToFile;
 
-  // Writes the HTML file, then the JPEG file of the bitmap beside it; each replaces its
-  // file atomically. False with the text of the failed step in LastError. Never raises.
+  // Writes the HTML file and the JPEG file of the bitmap beside it, replacing both only when
+  // both were written. False with the text of the failed step in LastError, both old files
+  // kept. Never raises.
   bool WriteToFile(const std::string& fileName, const TBitmap* bitmap);
 
   // Loads the picture the image tag names; raises EGeneralError ("Data corrupt", "Out of

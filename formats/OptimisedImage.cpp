@@ -7,7 +7,10 @@
 
 #include "formats/QualitySearch.h"
 #include "formats/SteppedDeflate.h"
+#include "platform/BmpHeader.h"
+#include "platform/BmpReader.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Jpeg.h"
 #include "support/Blocks.h"
 #include "support/Paths.h"
@@ -17,6 +20,8 @@ constexpr int kResetSide = 300;
 constexpr int kBlockCount = 5;
 constexpr int64_t kCountBytes = 4;
 constexpr size_t kBmpHeaderRoom = 1024;
+// No deflate stream inflates to more than this many times its own length.
+constexpr int64_t kMaxDeflateRatio = 1032;
 
 // The five blocks that follow the header "OMIV1.0" and its zero byte. Blocks cut short
 // before their count read as empty; a negative count or missing bytes fail.
@@ -33,21 +38,37 @@ bool KnownPayloadType(const std::string& type) {
   return type == TOptimisedImage::kJpegPayload || type == TOptimisedImage::kBmpPayload;
 }
 
+// Inflates the compressed BMP file of a payload. Its header comes first: the size it declares,
+// within the pixel budget and no more than the payload can inflate to, bounds the rest, so a
+// small file cannot make the reader hold more than the picture it claims.
+bool InflateBmp(std::string& payload, std::string& errorText) {
+  std::string header;
+  if (!DecompressPrefix(payload, errorText, kWrappedText, kBmpHeaderBytes, header)) return false;
+  errorText = ErrorText::OutOfMemory;
+  TBmpHeader declared;
+  if (!ReadBmpHeader(header, declared)) return false;
+  const int64_t largest = LargestBmpFileBytes(declared);
+  if (largest < 0) return false;
+  // Run-length data may end early, so only uncompressed rows must all be there.
+  const int64_t needed = declared.RunLength() ? declared.PixelOffset : largest;
+  if (needed > static_cast<int64_t>(payload.size()) * kMaxDeflateRatio) return false;
+  return DecompressText(payload, errorText, kWrappedText, largest);
+}
+
 // The picture of a payload, into picture. errorText is the text a failure leaves.
 bool DecodePayload(const std::string& type, std::string payload, TBitmap& picture, std::string& errorText) {
   if (type == TOptimisedImage::kJpegPayload) {
     std::string jpegError;
     return DecompressJpeg(payload, picture, jpegError);
   }
-  if (!DecompressText(payload, errorText, kWrappedText)) return false;
-  TMemoryStream bmp(std::move(payload));
-  picture.LoadFromStream(bmp);
+  if (!InflateBmp(payload, errorText)) return false;
+  ReadBmpFile(payload, picture);
   return true;
 }
 }  // namespace
 
 bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   data.clear();
   Force24Bit();
   try {
@@ -69,10 +90,10 @@ bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
 }
 
 bool TOptimisedImage::Decode(const std::string& data, std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   Force24Bit();
   try {
-    errorText = "Unknown format";
+    errorText = ErrorText::UnknownFormat;
     std::string blocks[kBlockCount];
     if (ReadBlocks(data, blocks) && KnownPayloadType(blocks[3])) {
       TBitmap picture;
@@ -105,7 +126,7 @@ void TOptimisedImage::Reset() {
 
 bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std::string& payloadType,
                                      std::string& errorText) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   payload.clear();
   payloadType.clear();
   try {
@@ -113,7 +134,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
     if (!EncodeBitmap(bitmap, bmp, errorText)) return false;
     TSteppedDeflate deflate(bmp);
     std::string jpeg;
-    std::string failure = "Out of memory";
+    std::string failure = ErrorText::OutOfMemory;
     const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
       if (EncodeJpeg(bitmap, jpeg, quality, failure)) return static_cast<int64_t>(jpeg.size());
       return -1;
@@ -121,7 +142,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
     // The compressed BMP's block is its stream plus the 4-byte count.
     const TBmpSizeTest bmpAtMost = [&](int64_t limit) -> std::optional<bool> {
       if (!deflate.RunPast(limit - kCountBytes)) {
-        failure = "Out of memory";
+        failure = ErrorText::OutOfMemory;
         return std::nullopt;
       }
       return deflate.Finished() && deflate.OutputSize() + kCountBytes <= limit;
@@ -131,7 +152,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
       errorText = failure;
       return false;
     }
-    errorText = "Out of memory";
+    errorText = ErrorText::OutOfMemory;
     if (choice.Bmp) {
       payloadType = kBmpPayload;
       if (AppendBlock(payload, deflate.Output())) return true;
@@ -148,9 +169,9 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
 }
 
 bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   try {
     TMemoryStream stream;
     // Room for the pixels and the headers up front, so the file is not copied as it grows.
@@ -165,27 +186,31 @@ bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::stri
 }
 
 bool TOptimisedImage::EncodeJpeg(const TBitmap* bitmap, std::string& data, int quality, std::string& errorText) {
-  errorText = "Unexpected error";
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
   std::string jpegError;
   return CompressJpeg(*bitmap, quality, data, jpegError);
 }
 
-bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
-  errorText = "Unexpected error";
+bool TOptimisedImage::MakeOptimisedJpeg(const TBitmap* bitmap, std::string& jpeg, std::string& errorText) {
+  errorText = ErrorText::Unexpected;
   if (!bitmap) return false;
   try {
-    std::string jpeg;
     const TJpegMaker makeJpeg = [&](int quality) -> int64_t {
       std::string jpegError;
       if (EncodeJpeg(bitmap, jpeg, quality, jpegError)) return static_cast<int64_t>(jpeg.size());
       return -1;
     };
-    if (!SearchQuality(makeJpeg, nullptr).Ok) return false;
-    return WriteStringToFile(fileName, jpeg, errorText);
+    return SearchQuality(makeJpeg, nullptr).Ok;
   } catch (...) {
     return false;
   }
+}
+
+bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText) {
+  std::string jpeg;
+  if (!MakeOptimisedJpeg(bitmap, jpeg, errorText)) return false;
+  return WriteStringToFile(fileName, jpeg, errorText);
 }
 
 bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {
@@ -196,7 +221,7 @@ bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {
 bool TOptimisedImage::WritePicture(TStream& stream, std::string& status) {
   std::string data;
   if (!Encode(data, status)) return false;
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   stream.WriteString(data);
   return true;
 }

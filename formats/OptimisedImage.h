@@ -40,8 +40,10 @@ class TOptimisedImage : public TPictureFrame {
   static bool EncodeBitmap(TBitmap* bitmap, std::string& data, std::string& errorText);
   // The bitmap as a baseline JPEG file at the quality (limited to 1..100).
   static bool EncodeJpeg(const TBitmap* bitmap, std::string& data, int quality, std::string& errorText);
-  // Writes the bitmap as a JPEG file at the quality the search finds without a BMP in the
-  // race, replacing the file atomically. Never raises.
+  // The bitmap as a JPEG file at the quality the search finds without a BMP in the race.
+  // False with "Unexpected error" when no JPEG can be made. Never raises.
+  static bool MakeOptimisedJpeg(const TBitmap* bitmap, std::string& jpeg, std::string& errorText);
+  // Writes the optimised JPEG of the bitmap, replacing the file atomically. Never raises.
   static bool WriteOptimisedJpeg(const TBitmap* bitmap, const std::string& fileName, std::string& errorText);
 
  protected:

@@ -7,6 +7,7 @@
 
 #include "formats/GeneralError.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 #include "platform/SafeFile.h"
 #include "platform/Tick.h"
 
@@ -64,7 +65,7 @@ void TPictureFrame::LoadFromStream(TStream& stream) { RunStreamPass(stream, "Loa
 void TPictureFrame::SaveToStream(TStream& stream) { RunStreamPass(stream, "Saving", &TPictureFrame::WritePicture); }
 
 void TPictureFrame::RunStreamPass(TStream& stream, const std::string& msg, Step step) {
-  std::string status = "Out of memory";
+  std::string status = ErrorText::OutOfMemory;
   ReportProgress(this, TProgressStage::psStarting, 0, false, PictureRect(), msg);
   try {
     Force24Bit();
@@ -77,13 +78,13 @@ void TPictureFrame::RunStreamPass(TStream& stream, const std::string& msg, Step 
 }
 
 bool TPictureFrame::WriteToFile(const std::string& fileName) {
-  lastError_ = "Bad filename";
+  lastError_ = ErrorText::BadFilename;
   try {
     TSafeFileStream file(fileName);
     SaveToStream(file);
     TSafeWriteFailure failure = TSafeWriteFailure::kNone;
     if (!file.Commit(&failure)) {
-      lastError_ = failure == TSafeWriteFailure::kCommit ? "File in use" : "Bad filename";
+      lastError_ = failure == TSafeWriteFailure::kCommit ? ErrorText::FileInUse : ErrorText::BadFilename;
       return false;
     }
   } catch (...) {

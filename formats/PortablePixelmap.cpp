@@ -11,6 +11,7 @@
 
 #include "formats/ByteImage.h"
 #include "formats/ByteStream.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
@@ -317,14 +318,14 @@ void TPortablePixelmap::AssignSettings(const TPictureFrame& source) {
 bool TPortablePixelmap::ReadPicture(TStream& stream, std::string& status) {
   TPixelmapHeader header;
   if (!ReadHeader(stream, header)) {
-    status = "Unknown format";
+    status = ErrorText::UnknownFormat;
     return false;
   }
   if (header.Width <= 0 || header.Height <= 0 || (HasMaxVal(header.Kind) && header.MaxVal <= 0)) {
-    status = "Index out of range";
+    status = ErrorText::IndexOutOfRange;
     return false;
   }
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   if (!WithinPixelBudget(header.Width, header.Height)) return false;
   // Every pixel is written next: by the raster, or white where it ends early.
   Bitmap().SetSizeUninitialised(header.Width, header.Height);
@@ -456,7 +457,7 @@ bool TPortablePixelmap::ReadRawRaster(TStream& stream, TBitmap& bitmap, int maxV
 bool TPortablePixelmap::WritePicture(TStream& stream, std::string& status) {
   const TPixelmapHeader header{.Kind = KindToWrite(), .MaxVal = 255, .Width = Width(), .Height = Height()};
   if (!WriteHeader(stream, header)) {
-    status = "Task failed";
+    status = ErrorText::TaskFailed;
     return false;
   }
   return IsPlainKind(header.Kind) ? WritePlainRaster(stream, Bitmap()) : WriteRawRaster(stream, Bitmap());

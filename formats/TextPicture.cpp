@@ -7,6 +7,7 @@
 #include "formats/ByteImage.h"
 #include "formats/ByteStream.h"
 #include "platform/Canvas.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz()";
@@ -113,10 +114,10 @@ bool TTextPicture::ReadPicture(TStream& stream, std::string& status) {
   TPaletteTable palette;
   int code = 0, width = 0, height = 0;
   if (!ReadHeader(&stream, code, width, height, palette)) {
-    status = "Unknown format";
+    status = ErrorText::UnknownFormat;
     return false;
   }
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   TBitmap fresh(width, height);
   fresh.SetPixelFormat(TPixelFormat::pf24bit);
   Bitmap().Swap(fresh);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/ByteStream.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 #include "support/General.h"
 
@@ -62,14 +63,14 @@ class TBitWriter {
 bool TXBitmap::ReadPicture(TStream& stream, std::string& status) {
   TXBitmapHeader header;
   if (!ReadHeader(stream, header)) {
-    status = "Unknown format";
+    status = ErrorText::UnknownFormat;
     return false;
   }
   if (header.Width < 1 || header.Height < 1) {
-    status = "Index out of range";
+    status = ErrorText::IndexOutOfRange;
     return false;
   }
-  status = "Out of memory";
+  status = ErrorText::OutOfMemory;
   if (!WithinPixelBudget(header.Width, header.Height)) return false;
   Bitmap().SetSize(header.Width, header.Height);
   for (int y = 0; y < header.Height; ++y)
@@ -127,7 +128,7 @@ bool TXBitmap::ReadBits(TStream& stream, TBitmap& bitmap, const TXBitmapHeader& 
       for (int digit; bytes.ReadByte(pos + 1, b) && (digit = HexDigit(b)) >= 0; ++pos) {
         value = value * 16 + static_cast<uint32_t>(digit);
         if (value > elementMax) {
-          status = "Data corrupt";
+          status = ErrorText::DataCorrupt;
           return false;
         }
       }

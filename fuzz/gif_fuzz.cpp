@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/GifPalette.h"
-#include "formats/GifQuantiser.h"
-#include "formats/GifReader.h"
-#include "formats/GifUtilities.h"
-#include "formats/GifWriter.h"
+#include "formats/gif/GifPalette.h"
+#include "formats/gif/GifQuantiser.h"
+#include "formats/gif/GifReader.h"
+#include "formats/gif/GifUtilities.h"
+#include "formats/gif/GifWriter.h"
 #include "fuzz/SamePixels.h"
 
 namespace {

@@ -1,17 +1,13 @@
 // TBitmap: pixel storage, resizing, assignment and the BMP file format.
 #include "platform/Bitmap.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/BmpReader.h"
 #include "platform/Canvas.h"
 #include "platform/LittleEndian.h"
-#include "platform/QtBridge.h"
 #include "platform/SystemColors.h"
 
 namespace {
@@ -26,23 +22,6 @@ std::vector<uint8_t> NewPixels(int width, int height) {
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory();
   }
-}
-
-// An uncompressed BMP must hold every row it declares; a short file is refused before the
-// decoder allocates the declared picture. Compressed (run-length) files may end early by design.
-bool DeclaredPixelsPresent(const std::string& bytes) {
-  if (bytes.size() < 34) return true;
-  const uint32_t headerSize = LittleEndianAt(bytes, 14, 4);
-  if (headerSize < 40) return true;
-  const uint32_t compression = LittleEndianAt(bytes, 30, 4);
-  if (compression != 0 && compression != 3) return true;
-  const int64_t width = static_cast<int32_t>(LittleEndianAt(bytes, 18, 4));
-  const int64_t height = static_cast<int32_t>(LittleEndianAt(bytes, 22, 4));
-  if (std::abs(width) > kMaxBitmapSide || std::abs(height) > kMaxBitmapSide) return true;
-  const int64_t bitCount = LittleEndianAt(bytes, 28, 2);
-  const int64_t rowBytes = (std::abs(width) * bitCount + 31) / 32 * 4;
-  const int64_t offset = LittleEndianAt(bytes, 10, 4);
-  return offset + rowBytes * std::abs(height) <= static_cast<int64_t>(bytes.size());
 }
 }  // namespace
 
@@ -146,22 +125,7 @@ void TBitmap::Swap(TBitmap& other) noexcept {
   other.SetTransparent(transparent);
 }
 
-void TBitmap::LoadFromStream(TStream& stream) {
-  const std::string bytes = stream.ReadAll();
-  if (!DeclaredPixelsPresent(bytes)) throw EStreamError("Bitmap image is not valid");
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
-  reader.setDecideFormatFromContent(false);
-  QImageReader::setAllocationLimit(1024);
-  const QSize size = reader.size();
-  if (!size.isValid()) throw EStreamError("Bitmap image is not valid");
-  if (!WithinPixelBudget(size.width(), size.height())) throw EOutOfMemory();
-  const QImage image = reader.read();
-  if (image.isNull()) throw EStreamError("Bitmap image is not valid");
-  ImageToBitmap(image, *this);
-}
+void TBitmap::LoadFromStream(TStream& stream) { ReadBmpFile(stream.ReadAll(), *this); }
 
 void TBitmap::SaveToStream(TStream& stream) {
   const uint32_t imageBytes = static_cast<uint32_t>(static_cast<uint64_t>(rowBytes_) * height_);

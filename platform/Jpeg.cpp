@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
@@ -89,6 +90,16 @@ bool TryResize(TBitmap& bitmap, int width, int height) noexcept {
   }
 }
 
+// A row of CMYK pixels (as libjpeg gives CMYK and YCCK files) as blue, green and red. Files
+// with an Adobe marker, as print software writes them, store the inks inverted (255: none).
+void InksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3) {
+    const auto paper = [&](int i) { return inverted ? inks[i] : 255 - inks[i]; };
+    const int key = paper(3);
+    for (int i = 0; i < 3; ++i) bgr[2 - i] = static_cast<uint8_t>((paper(i) * key + 127) / 255);
+  }
+}
+
 // The libjpeg part of decompression into work, which the caller owns.
 bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
   jpeg_decompress_struct cinfo;
@@ -108,17 +119,27 @@ bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height))
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
-  cinfo.out_color_space = JCS_EXT_BGR;
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
+  const bool inked = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = inked ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_calc_output_dimensions(&cinfo);
-  if (!WithinPixelBudget(cinfo.output_width, cinfo.output_height) || cinfo.output_components != 3)
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+  if (!WithinPixelBudget(cinfo.output_width, cinfo.output_height) || cinfo.output_components != (inked ? 4 : 3))
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
   if (!TryResize(work, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
-    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), "Out of memory");
+    FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
+  // Freed with the decompressor, so a failure part way leaks nothing.
+  JSAMPARRAY inks =
+      inked ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
+            : nullptr;
   jpeg_start_decompress(&cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = work.Bits() + static_cast<size_t>(cinfo.output_scanline) * work.RowBytes();
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    if (!inked) {
+      jpeg_read_scanlines(&cinfo, &row, 1);
+      continue;
+    }
+    jpeg_read_scanlines(&cinfo, inks, 1);
+    InksToBgr(inks[0], row, cinfo.output_width, cinfo.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -137,7 +158,7 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
     error = ok ? "" : message;
   } catch (...) {
     std::free(out);
-    error = "Out of memory";
+    error = ErrorText::OutOfMemory;
     return false;
   }
   std::free(out);
@@ -149,13 +170,14 @@ bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error
     TBitmap work;
     char message[JMSG_LENGTH_MAX] = {};
     if (!RunDecompress(jpeg, work, message)) {
-      error = message;
+      const bool overBudget = std::strcmp(message, ErrorText::OutOfMemory) == 0;
+      error = overBudget ? ErrorText::OutOfMemory : ErrorText::UnknownFormat;
       return false;
     }
     work.SetPixelFormat(TPixelFormat::pf24bit);
     bitmap.Swap(work);
   } catch (...) {
-    error = "Out of memory";
+    error = ErrorText::OutOfMemory;
     return false;
   }
   error.clear();

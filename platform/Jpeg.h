@@ -12,8 +12,9 @@
 // The JPEG file of the bitmap at the quality (limited to 1..100): the library's default
 // settings with baseline quantisation tables. False with an error text when libjpeg fails.
 bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::string& error);
-// The picture of a JPEG file as 24 bits per pixel. False with an error text ("Out of memory"
-// beyond the pixel budget); the bitmap is then unchanged.
+// The picture of a JPEG file as 24 bits per pixel; CMYK and YCCK files (print software's) are
+// turned into RGB. False with "Out of memory" beyond the pixel budget and "Unknown format" for
+// any other failure; the bitmap is then unchanged.
 bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error);
 
 class TJPEGImage : public TBitmapGraphic {
@@ -24,7 +25,7 @@ class TJPEGImage : public TBitmapGraphic {
 
   // From another JPEG picture: its pixels and quality; from any other graphic: its picture.
   void Assign(const TGraphic& source) override;
-  // Raise EInvalidGraphic with libjpeg's error text on failure.
+  // Raise EInvalidGraphic with the error text of the failed step.
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
 

@@ -6,17 +6,53 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <random>
+
+#include "platform/ErrorTexts.h"
 
 namespace {
 
+// Symbolic links followed at most, as the system itself allows.
+constexpr int kMaxLinkHops = 40;
+
+// The folder part of a path, "/" included; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The text of the symbolic link at path; false when path is no link.
+bool ReadLink(const std::string& path, std::string& text) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+  std::string buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return false;
+  text.assign(buffer.data(), static_cast<size_t>(length));
+  return true;
+}
+
+// The signal disposition in force before the first guard of the process, and how many
+// guards are alive; a guard of another thread may outlive the one that came first.
+std::mutex signalMutex;
+int signalGuards = 0;
+struct sigaction signalBefore {};
+
+// Gives a new temporary file the permission bits of the file it is to replace.
+void KeepPermissions(int fd, const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 0777);
+}
+
 // The temporary name: a hidden file beside the target, with a random suffix.
 std::string TempNameFor(const std::string& target, std::mt19937_64& random) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string folder = FolderOf(target);
   // Cut so that the decorated name stays within the file system's limit on name length.
-  const std::string name = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
+  const std::string name = target.substr(folder.size()).substr(0, 200);
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
   for (int i = 0; i < 8; ++i) suffix += kDigits[random() % 36];
@@ -36,6 +72,10 @@ int CreateTempFile(const std::string& target, std::string& tempName) {
 
 }  // namespace
 
+const char* SafeWriteFailureText(TSafeWriteFailure failure) {
+  return failure == TSafeWriteFailure::kWrite ? ErrorText::OutOfDiskSpace : ErrorText::FileInUse;
+}
+
 bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kCreate;
   try {
@@ -49,20 +89,74 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, 
   }
 }
 
-bool CanReplaceFile(const std::string& fileName) {
-  if (fileName.empty() || fileName.back() == '/') return false;
-  struct stat info {};
-  if (::lstat(fileName.c_str(), &info) != 0) return errno == ENOENT;
-  if (S_ISDIR(info.st_mode)) return false;
-  const size_t slash = fileName.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailure* failure, size_t* failedFile) {
+  std::vector<std::unique_ptr<TSafeFileStream>> streams;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (failedFile) *failedFile = i;
+    if (failure) *failure = TSafeWriteFailure::kCreate;
+    try {
+      streams.push_back(std::make_unique<TSafeFileStream>(files[i].first));
+      TSafeFileStream& stream = *streams.back();
+      const auto size = static_cast<int64_t>(files[i].second.size());
+      if (failure) *failure = TSafeWriteFailure::kWrite;
+      if (!stream.Reserve(size) || stream.Write(files[i].second.data(), size) != size) return false;
+      if (!stream.Finish(failure)) return false;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  // A folder standing at a later name would stop its rename after an earlier one took effect.
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (failedFile) *failedFile = i;
+    if (failure) *failure = TSafeWriteFailure::kCommit;
+    if (!CanReplaceFile(files[i].first)) return false;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (failedFile) *failedFile = i;
+    if (!streams[i]->Commit(failure)) return false;
+  }
+  return true;
 }
 
-TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(fileName) {
+std::string FinalLinkTarget(const std::string& fileName) {
+  std::string path = fileName;
+  std::string link;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    if (!ReadLink(path, link)) return path;
+    path = link.front() == '/' ? link : FolderOf(path) + link;
+  }
+  return fileName;
+}
+
+bool CanReplaceFile(const std::string& fileName) {
+  if (fileName.empty() || fileName.back() == '/') return false;
+  const std::string target = FinalLinkTarget(fileName);
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISDIR(info.st_mode)) return false;
+  const std::string folder = FolderOf(target);
+  return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+TSafeFileStream::TFileSizeSignalGuard::TFileSizeSignalGuard() {
+  const std::lock_guard<std::mutex> lock(signalMutex);
+  if (signalGuards++ > 0) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, &signalBefore);
+}
+
+TSafeFileStream::TFileSizeSignalGuard::~TFileSizeSignalGuard() {
+  const std::lock_guard<std::mutex> lock(signalMutex);
+  if (--signalGuards == 0) ::sigaction(SIGXFSZ, &signalBefore, nullptr);
+}
+
+TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(FinalLinkTarget(fileName)) {
   if (target_.empty() || target_.back() == '/') throw EStreamError("Cannot create file " + fileName);
   const int fd = CreateTempFile(target_, temp_);
   if (fd < 0) throw EStreamError("Cannot create file " + fileName);
+  KeepPermissions(fd, target_);
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {
     ::close(fd);
@@ -117,17 +211,25 @@ bool TSafeFileStream::SetPermissions(unsigned mode) {
   return file_ && ::fchmod(::fileno(file_), static_cast<mode_t>(mode & 0777)) == 0;
 }
 
-bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
+bool TSafeFileStream::Finish(TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kWrite;
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (ok) {
-    if (failure) *failure = TSafeWriteFailure::kCommit;
-    ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
-  }
   if (!ok) {
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  finished_ = true;
+  return true;
+}
+
+bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
+  if (!finished_ && !Finish(failure)) return false;
+  finished_ = false;
+  if (failure) *failure = TSafeWriteFailure::kCommit;
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     ::unlink(temp_.c_str());
     return false;
   }
@@ -136,8 +238,8 @@ bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
 }
 
 void TSafeFileStream::Discard() {
-  if (!file_) return;
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
+  if (file_ || finished_) ::unlink(temp_.c_str());
   file_ = nullptr;
-  ::unlink(temp_.c_str());
+  finished_ = false;
 }

@@ -1,10 +1,17 @@
 // Replacing a file atomically: the new bytes go to a temporary file in the target's own
 // folder, every write and the close are checked, and only then is the temporary file
 // renamed over the target. A failed save leaves the old file exactly as it was.
+//
+// A symbolic link is written through: the file it leads to is replaced and the link stays.
+// The new file keeps the permission bits of the file it replaces. While a temporary file is
+// open, a file-size limit makes writes fail instead of ending the process (SIGXFSZ is held
+// ignored), so that limit reads as a full disk.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Stream.h"
 
@@ -16,13 +23,29 @@ enum class TSafeWriteFailure {
   kCommit,  // the temporary file could not be renamed over the target (a folder of that name, ...)
 };
 
+// The error text of a failed step: "Out of disk space" for a failed write, "File in use"
+// for the others.
+const char* SafeWriteFailureText(TSafeWriteFailure failure);
+
 // Replaces fileName by exactly the given bytes. True on success; otherwise the target is
 // untouched, no temporary file is left behind, and failure (when given) names the step.
 bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
 
-// Whether an atomic replace of fileName can take effect: true when nothing stands at that
-// name, or something other than a folder does and its folder lets entries be created and
-// renamed. Asked before a save so that it can fail before any work without touching the file.
+// One file of a joint replace: its name and its new bytes.
+using TFileBytes = std::pair<std::string, std::string>;
+// Replaces every file of the list, or none: all are written and closed first, and only when
+// every one succeeded are they renamed over their targets. On failure failure names the
+// step and failedFile (when given) the index of the file it failed on.
+bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailure* failure = nullptr,
+                          size_t* failedFile = nullptr);
+
+// The file that writing to fileName reaches: fileName itself, or where the chain of symbolic
+// links that starts there ends (that file need not exist yet). fileName when the chain loops.
+std::string FinalLinkTarget(const std::string& fileName);
+
+// Whether an atomic replace of fileName can take effect: true when nothing stands at its
+// final link target, or something other than a folder does and its folder lets entries be
+// created and renamed. Asked before a save so that it can fail before any work without touching the file.
 bool CanReplaceFile(const std::string& fileName);
 
 // A stream that writes to a temporary file beside fileName and replaces fileName only on
@@ -45,17 +68,31 @@ class TSafeFileStream : public TStream {
   // Sets the file's size to size bytes, reserving them on disk, so that a full disk is met
   // now rather than part way; false when there is no room. Call it before writing.
   bool Reserve(int64_t size);
-  // Gives the file the permission bits mode (& 0777) instead of those of a new file.
+  // Gives the file the permission bits mode (& 0777) instead of those of the file it replaces.
   bool SetPermissions(unsigned mode);
-  // Flushes, syncs, closes and renames over the target. False when any write so far or
-  // any of these steps failed; the target is then untouched. A second call returns false.
+  // Flushes, syncs and closes the temporary file, which waits for Commit. False when any
+  // write so far or any of these steps failed; the temporary file is then removed.
+  bool Finish(TSafeWriteFailure* failure = nullptr);
+  // Finishes when that has not been done yet, then renames over the target. False when any
+  // step failed; the target is then untouched. A second call returns false.
   bool Commit(TSafeWriteFailure* failure = nullptr);
   // Drops the temporary file; the target stays as it was.
   void Discard();
 
  private:
+  // Holds SIGXFSZ ignored from construction to destruction.
+  class TFileSizeSignalGuard {
+   public:
+    TFileSizeSignalGuard();
+    ~TFileSizeSignalGuard();
+    TFileSizeSignalGuard(const TFileSizeSignalGuard&) = delete;
+    TFileSizeSignalGuard& operator=(const TFileSizeSignalGuard&) = delete;
+  };
+
+  TFileSizeSignalGuard signalGuard_;
   std::string target_;
   std::string temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool finished_ = false;
 };

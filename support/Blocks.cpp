@@ -8,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/ErrorTexts.h"
+
 namespace {
 
 constexpr int kInflateStep = 4096;
@@ -49,9 +51,10 @@ bool Deflate(const std::string& input, std::string& output) {
   return status == Z_STREAM_END;
 }
 
-// Inflates in steps of 4,096 bytes up to the end of the stream or of the input.
-// False when zlib rejects the data or the result would pass kMaxInflatedBytes.
-bool Inflate(const std::string& input, std::string& output) {
+// Inflates in steps of 4,096 bytes up to the end of the stream or of the input, or until
+// maxBytes are out. False when zlib rejects the data, or when the stream holds more than
+// maxBytes and the rest is wanted too (whole).
+bool Inflate(const std::string& input, std::string& output, int64_t maxBytes, bool whole) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return false;
   size_t fed = 0;
@@ -68,8 +71,9 @@ bool Inflate(const std::string& input, std::string& output) {
         ok = false;
         break;
       }
-      if (static_cast<int64_t>(output.size() + produced) > kMaxInflatedBytes) {
-        ok = false;
+      if (static_cast<int64_t>(output.size() + produced) > maxBytes) {
+        output.append(buffer, static_cast<size_t>(maxBytes - static_cast<int64_t>(output.size())));
+        ok = !whole;
         break;
       }
       output.append(buffer, produced);
@@ -82,6 +86,16 @@ bool Inflate(const std::string& input, std::string& output) {
   }
   inflateEnd(&stream);
   return ok;
+}
+
+// The zlib stream of a compressed text: the text itself, or the bytes of its block.
+bool StreamOf(std::string& text, int mode) {
+  if (mode != kWrappedText) return true;
+  int32_t position = 1;
+  std::string block;
+  if (!ReadBlock(position, text, block)) return false;
+  text = std::move(block);
+  return true;
 }
 
 }  // namespace
@@ -131,7 +145,7 @@ bool ReadBlock(int32_t& position, const std::string& source, std::string& block)
 }
 
 bool CompressText(std::string& data, std::string& errorText, int mode) {
-  errorText = "Out of memory";
+  errorText = ErrorText::OutOfMemory;
   std::string input;
   input.swap(data);
   try {
@@ -148,24 +162,32 @@ bool CompressText(std::string& data, std::string& errorText, int mode) {
   return false;
 }
 
-bool DecompressText(std::string& data, std::string& errorText, int mode) {
-  errorText = "Out of memory";
+bool DecompressText(std::string& data, std::string& errorText, int mode, int64_t maxBytes) {
+  errorText = ErrorText::UnknownFormat;
   std::string input;
   input.swap(data);
-  if (mode == kWrappedText) {
-    errorText = "Unknown format";
-    int32_t position = 1;
-    std::string block;
-    if (!ReadBlock(position, input, block)) return false;
-    input = std::move(block);
-  }
-  errorText = "Out of memory";
+  if (!StreamOf(input, mode)) return false;
+  errorText = ErrorText::OutOfMemory;
   try {
     std::string output;
-    if (!Inflate(input, output)) return false;
+    if (!Inflate(input, output, maxBytes, true)) return false;
     data = std::move(output);
     return true;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count, std::string& prefix) {
+  prefix.clear();
+  errorText = ErrorText::UnknownFormat;
+  try {
+    std::string input = data;
+    if (!StreamOf(input, mode)) return false;
+    errorText = ErrorText::OutOfMemory;
+    if (Inflate(input, prefix, count, false)) return true;
+  } catch (const std::exception&) {
+  }
+  prefix.clear();
+  return false;
 }

@@ -6,11 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/PixelBudget.h"
-
-// The largest text that DecompressText inflates: the pixel budget at 3 bytes a pixel.
-inline constexpr int64_t kMaxInflatedBytes = kMaxBitmapPixels * 3;
-
 // Compressed text modes.
 inline constexpr int kWrappedText = 0;  // one length-prefixed block holding the zlib stream
 inline constexpr int kBareText = 1;     // the zlib stream alone
@@ -29,6 +24,10 @@ bool ReadBlock(int32_t& position, const std::string& source, std::string& block)
 // Replaces data by its compressed form; on failure data is empty.
 bool CompressText(std::string& data, std::string& errorText, int mode);
 // Replaces the compressed form by the inflated bytes; a stream cut short gives what was
-// inflated so far. On failure (incomplete block, bad stream, beyond kMaxInflatedBytes)
+// inflated so far. On failure (incomplete block, bad stream, more than maxBytes inflated)
 // data is empty.
-bool DecompressText(std::string& data, std::string& errorText, int mode);
+bool DecompressText(std::string& data, std::string& errorText, int mode, int64_t maxBytes);
+// The first count inflated bytes of a compressed text (fewer when it holds fewer), for a
+// look at a header before the whole text is inflated; data stays as it is. False, with the
+// error text of DecompressText, when the block is incomplete or the stream bad before then.
+bool DecompressPrefix(const std::string& data, std::string& errorText, int mode, int64_t count, std::string& prefix);

@@ -12,12 +12,12 @@
 
 #include "common/Oracle.h"
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifLzwEncoder.h"
-#include "formats/GifPalette.h"
-#include "formats/GifQuantiser.h"
-#include "formats/GifReader.h"
-#include "formats/GifWriter.h"
 #include "formats/HashTable.h"
+#include "formats/gif/GifLzwEncoder.h"
+#include "formats/gif/GifPalette.h"
+#include "formats/gif/GifQuantiser.h"
+#include "formats/gif/GifReader.h"
+#include "formats/gif/GifWriter.h"
 
 namespace {
 using Paint = std::function<TColor(int x, int y)>;

@@ -4,6 +4,8 @@
 #include "formats/HTMLSignature.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -236,4 +238,36 @@ TEST(HTMLSignature, WriteFailuresKeepTheTextOfTheFailedStep) {
 
   EXPECT_FALSE(signature.WriteToFile(folder.File("Card.htm"), nullptr));
   EXPECT_EQ(signature.LastError(), "Unexpected error");
+}
+
+// A save that cannot write the JPEG keeps the old page and the old picture, so the page
+// never points at a picture that is not there: a folder at the JPEG's name, and a file-size
+// limit that lets the page through but not the JPEG (in a child process, which the limit binds).
+TEST(HTMLSignature, AFailedSaveKeepsBothOldFiles) {
+  TempFolder folder;
+  const std::string html = folder.File("Card.htm"), jpeg = folder.File("Card.JPG");
+  WriteWholeFile(html, "old page");
+  std::filesystem::create_directory(jpeg);
+  THTMLSignature signature;
+  EXPECT_FALSE(signature.WriteToFile(html, &Sample()));
+  EXPECT_EQ(signature.LastError(), "File in use");
+  EXPECT_EQ(ReadWholeFile(html), "old page");
+
+  std::filesystem::remove(jpeg);
+  WriteWholeFile(jpeg, "old picture");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = signature.WriteToFile(html, &Sample());
+    ::_exit(!written && signature.LastError() == "Out of disk space" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(html), "old page");
+  EXPECT_EQ(ReadWholeFile(jpeg), "old picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
 }

@@ -2,6 +2,10 @@
 // sizes, the payload race against the compressed BMP made whole first, files checked block
 // by block with cjpeg, python3's zlib and netpbm as judges, and damaged files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <map>
 #include <optional>
@@ -12,6 +16,8 @@
 #include "common/PpmPixels.h"
 #include "formats/OptimisedImage.h"
 #include "formats/QualitySearch.h"
+#include "platform/Canvas.h"
+#include "platform/LittleEndian.h"
 #include "support/Blocks.h"
 
 namespace {
@@ -121,6 +127,16 @@ std::string Block(const std::string& bytes) {
 std::string OmiFile(const std::string& type, const std::string& payload,
                     const std::string& texts = Block("") + Block("") + Block("")) {
   return std::string("OMIV1.0", 8) + texts + Block(type) + Block(payload);
+}
+
+// The 54 header bytes of a 24-bit BMP file of the size.
+std::string BmpHeaderOf(int width, int height) {
+  TBitmap bitmap;
+  std::string bmp, error;
+  EXPECT_TRUE(TOptimisedImage::EncodeBitmap(&bitmap, bmp, error));
+  const uint32_t fields[][2] = {{18, static_cast<uint32_t>(width)}, {22, static_cast<uint32_t>(height)}};
+  for (const auto& [at, value] : fields) PutLE32(reinterpret_cast<uint8_t*>(bmp.data()) + at, value);
+  return bmp;
 }
 
 std::string CompressedBlock(std::string bytes) {
@@ -284,6 +300,8 @@ TEST(OptimisedImage, DamagedFilesFailWithTheirTextsAndLeaveTheWhitePicture) {
   const std::pair<const char*, std::string> outOfMemory[] = {
       {"no zlib stream", OmiFile("BMP", Block("plain bytes"))},
       {"inflates to no BMP", OmiFile("BMP", CompressedBlock("no bitmap here"))},
+      {"inflates past its declared size", OmiFile("BMP", CompressedBlock(bmp + std::string(100, '\0')))},
+      {"declares more than the budget", OmiFile("BMP", CompressedBlock(BmpHeaderOf(16385, 16385)))},
   };
   auto check = [](const char* name, const std::string& file, const std::string& text) {
     TOptimisedImage picture;
@@ -333,4 +351,70 @@ TEST(OptimisedImage, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(empty.WriteToFile(file));
   EXPECT_EQ(empty.LastError(), "Unexpected error");
   EXPECT_EQ(ReadWholeFile(file), "old bytes");
+}
+
+// A zlib stream of the bytes followed by zeros inflating to about zeroMiB MiB: one
+// independent deflate block of 1 MiB of zeros, repeated. Its checksum is never reached.
+std::string HeaderAndZeros(const std::string& header, int zeroMiB) {
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  std::string input = header;
+  std::string out(1 << 20, '\0'), stretch;
+  auto deflateAll = [&](std::string& bytes) {
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    return out.substr(0, out.size() - stream.avail_out);
+  };
+  std::string data = deflateAll(input);
+  std::string zeros(1 << 20, '\0');
+  const std::string block = deflateAll(zeros);
+  deflateEnd(&stream);
+  for (int i = 0; i < zeroMiB; ++i) data += block;
+  return data;
+}
+
+// A small file whose BMP header declares a picture of 16384 x 16384, far more than its
+// half-MiB payload can inflate to, is refused before the payload is inflated: the reader's
+// peak memory stays small (measured in a child process of its own).
+TEST(OptimisedImage, DeclaredSizeBeyondThePayloadIsRefusedBeforeInflating) {
+  const std::string file = OmiFile("BMP", Block(HeaderAndZeros(BmpHeaderOf(16384, 16384), 512)));
+  ASSERT_LT(file.size(), 1u << 20);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    TOptimisedImage picture;
+    std::string error;
+    const bool read = picture.Decode(file, error);
+    ::getrusage(RUSAGE_SELF, &after);
+    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+    ::_exit(!read && error == "Out of memory" && grownKiB < 64 * 1024 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Pictures at the edge of the pixel budget save and open again: the inflation bound comes
+// from the declared file size (header and padded rows), never from the budget alone.
+TEST(OptimisedImage, PicturesAtTheBudgetReadBack) {
+  TOptimisedImage writer;
+  writer.Bitmap().Canvas().Brush.Color = RGB(30, 160, 90);
+  writer.Bitmap().SetSize(16383, 16385);
+  std::string file, error;
+  ASSERT_TRUE(writer.Encode(file, error)) << error;
+  writer.Bitmap().SetSize(0, 0);
+  ASSERT_EQ(writer.PayloadType(), "");
+  TOptimisedImage reader;
+  ASSERT_TRUE(reader.Decode(file, error)) << error;
+  EXPECT_EQ(reader.PayloadType(), "BMP");
+  EXPECT_EQ(reader.Width(), 16383);
+  EXPECT_EQ(reader.Height(), 16385);
+  const uint8_t* corner = reader.Bitmap().ScanLine(16384) + 3 * 16382;
+  EXPECT_EQ(RGB(corner[2], corner[1], corner[0]), RGB(30, 160, 90));
 }

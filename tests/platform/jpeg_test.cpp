@@ -53,6 +53,28 @@ TEST(Jpeg, DecodingEqualsDjpeg) {
   EXPECT_EQ(ToPpm(decoded), djpeg.out);
 }
 
+// A CMYK file as print software writes it (inverted inks, Adobe marker), made by ImageMagick,
+// opens as the RGB picture that ImageMagick itself makes of it, to within 1 a channel.
+TEST(Jpeg, CmykFilesDecodeToRgb) {
+  TempFolder folder;
+  WriteWholeFile(folder.File("in.ppm"), ToPpm(Sample()));
+  ASSERT_EQ(
+      RunTool({"/usr/bin/convert", folder.File("in.ppm"), "-colorspace", "CMYK", folder.File("cmyk.jpg")}).exitCode, 0);
+  const ToolResult theirs = RunTool({"/usr/bin/convert", folder.File("cmyk.jpg"), "-colorspace", "sRGB", "ppm:-"});
+  ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
+  TBitmap decoded;
+  std::string error;
+  ASSERT_TRUE(DecompressJpeg(ReadWholeFile(folder.File("cmyk.jpg")), decoded, error)) << error;
+  const RgbPicture ours = RgbOf(decoded), expected = ParsePpm(theirs.out);
+  ASSERT_EQ(ours.width, expected.width);
+  ASSERT_EQ(ours.height, expected.height);
+  int worst = 0;
+  for (size_t i = 0; i < ours.rgb.size(); ++i)
+    worst = std::max(worst,
+                     std::abs(static_cast<unsigned char>(ours.rgb[i]) - static_cast<unsigned char>(expected.rgb[i])));
+  EXPECT_LE(worst, 1);
+}
+
 TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {
   const std::string good = Compressed(75);
   std::string huge = good;
@@ -61,16 +83,14 @@ TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {
   std::string noComponents = good;
   noComponents[FrameHeightOffset(good) + 4] = '\0';
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"not a picture at all", ""}, {good.substr(0, 30), ""}, {huge, "Out of memory"}, {noComponents, ""},
+      {"", "Unknown format"},  {"not a picture at all", "Unknown format"}, {good.substr(0, 30), "Unknown format"},
+      {huge, "Out of memory"}, {noComponents, "Unknown format"},
   };
   for (const auto& [bytes, text] : cases) {
     TBitmap bitmap(2, 3);
     std::string error;
     EXPECT_FALSE(DecompressJpeg(bytes, bitmap, error)) << bytes.size();
-    EXPECT_FALSE(error.empty());
-    if (!text.empty()) {
-      EXPECT_EQ(error, text);
-    }
+    EXPECT_EQ(error, text);
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_EQ(bitmap.Height(), 3);
   }

@@ -3,6 +3,10 @@
 #include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -56,6 +60,106 @@ TEST(SafeFileStream, FailuresNameTheStep) {
   EXPECT_TRUE(std::filesystem::is_directory(temp.File("folder")));
   EXPECT_THROW(TSafeFileStream(temp.File("missing/file")), EStreamError);
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
+unsigned PermissionsOf(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(SafeFileStream, ReplacedFileKeepsItsPermissions) {
+  TempFolder temp;
+  for (const unsigned mode : {0600u, 0751u}) {
+    const std::string file = temp.File("private.omi");
+    WriteWholeFile(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(PermissionsOf(file), mode);
+    EXPECT_EQ(ReadWholeFile(file), "new");
+  }
+}
+
+// Saving through a link replaces the file at the end of the chain and leaves the links;
+// the temporary file goes beside that file, so the rename never crosses folders.
+TEST(SafeFileStream, WritesThroughSymbolicLinks) {
+  TempFolder temp;
+  namespace fs = std::filesystem;
+  fs::create_directory(temp.File("pictures"));
+  WriteWholeFile(temp.File("pictures/real.bmp"), "old");
+  fs::create_symlink("pictures/real.bmp", temp.File("first.bmp"));
+  fs::create_symlink(temp.File("first.bmp"), temp.File("second.bmp"));
+  fs::create_symlink("pictures/new.bmp", temp.File("dangling.bmp"));
+
+  ASSERT_TRUE(CanReplaceFile(temp.File("second.bmp")));
+  ASSERT_TRUE(WriteFileAtomically(temp.File("second.bmp"), "new"));
+  ASSERT_TRUE(WriteFileAtomically(temp.File("dangling.bmp"), "made"));
+  EXPECT_TRUE(fs::is_symlink(temp.File("first.bmp")));
+  EXPECT_TRUE(fs::is_symlink(temp.File("second.bmp")));
+  EXPECT_TRUE(fs::is_symlink(temp.File("dangling.bmp")));
+  EXPECT_EQ(ReadWholeFile(temp.File("pictures/real.bmp")), "new");
+  EXPECT_EQ(ReadWholeFile(temp.File("pictures/new.bmp")), "made");
+  EXPECT_EQ(EntriesIn(temp.Path()), 4u);
+  EXPECT_EQ(EntriesIn(temp.File("pictures")), 2u);
+
+  fs::create_directory(temp.File("folder"));
+  fs::create_symlink("folder", temp.File("to-folder"));
+  EXPECT_FALSE(CanReplaceFile(temp.File("to-folder")));
+}
+
+// Under a file-size limit the write fails as a full disk would, instead of the signal
+// ending the process, and no temporary file stays behind. Run in a child process, since
+// the limit holds for the whole process.
+TEST(SafeFileStream, FileSizeLimitFailsTheWrite) {
+  TempFolder temp;
+  const std::string file = temp.File("big.bmp");
+  WriteWholeFile(file, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+    const bool written = WriteFileAtomically(file, std::string(100000, 'x'), &failure);
+    TSafeFileStream stream(file);
+    const std::string bytes(100000, 'y');
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    const bool committed = stream.Commit();
+    ::_exit(!written && !committed && failure == TSafeWriteFailure::kWrite ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
+TEST(SafeFileStream, JointReplaceTakesEffectOnlyWhenEveryFileIsWritten) {
+  TempFolder temp;
+  const std::string page = temp.File("card.htm"), picture = temp.File("card.JPG");
+  WriteWholeFile(page, "old page");
+  WriteWholeFile(picture, "old picture");
+  ASSERT_TRUE(WriteFilesAtomically({{page, "new page"}, {picture, "new picture"}}));
+  EXPECT_EQ(ReadWholeFile(page), "new page");
+  EXPECT_EQ(ReadWholeFile(picture), "new picture");
+
+  std::filesystem::create_directory(temp.File("folder"));
+  const struct {
+    std::string second;
+    TSafeWriteFailure failure;
+  } cases[] = {
+      {temp.File("missing/card.JPG"), TSafeWriteFailure::kCreate},
+      {temp.File("folder"), TSafeWriteFailure::kCommit},
+  };
+  for (const auto& c : cases) {
+    TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+    size_t failedFile = 9;
+    EXPECT_FALSE(WriteFilesAtomically({{page, "lost page"}, {c.second, "lost picture"}}, &failure, &failedFile));
+    EXPECT_EQ(failure, c.failure) << c.second;
+    EXPECT_EQ(failedFile, 1u) << c.second;
+    EXPECT_EQ(ReadWholeFile(page), "new page") << c.second;
+    EXPECT_EQ(EntriesIn(temp.Path()), 3u) << c.second;
+  }
 }
 
 }  // namespace

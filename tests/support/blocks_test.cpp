@@ -12,6 +12,9 @@
 
 namespace {
 
+// A bound no test text comes near.
+constexpr int64_t kAnySize = int64_t{1} << 30;
+
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);
@@ -121,7 +124,7 @@ TEST(CompressedText, EmptyInputMakesAWrappedLevelOneStream) {
   ASSERT_GE(data.size(), 6u);
   EXPECT_EQ(BytesToInt(data), static_cast<int32_t>(data.size() - 4));
   EXPECT_EQ(data.substr(4, 2), Bytes({0x78, 0x01}));
-  ASSERT_TRUE(DecompressText(data, errorText, kWrappedText));
+  ASSERT_TRUE(DecompressText(data, errorText, kWrappedText, kAnySize));
   EXPECT_EQ(data, "");
 }
 
@@ -132,7 +135,7 @@ TEST(CompressedText, RoundTripsInBothModes) {
     for (int mode : {kWrappedText, kBareText}) {
       std::string data = original, errorText;
       ASSERT_TRUE(CompressText(data, errorText, mode));
-      ASSERT_TRUE(DecompressText(data, errorText, mode)) << errorText;
+      ASSERT_TRUE(DecompressText(data, errorText, mode, kAnySize)) << errorText;
       EXPECT_EQ(data, original) << "mode " << mode << ", " << original.size() << " bytes";
     }
   }
@@ -146,7 +149,7 @@ TEST(CompressedText, AgreesWithPythonZlib) {
   EXPECT_EQ(Python("zlib.compress(d, 1)", original), ours);
 
   std::string theirs = Python("zlib.compress(d, 9)", original);
-  ASSERT_TRUE(DecompressText(theirs, errorText, kBareText));
+  ASSERT_TRUE(DecompressText(theirs, errorText, kBareText, kAnySize));
   EXPECT_EQ(theirs, original);
 }
 
@@ -156,19 +159,19 @@ TEST(CompressedText, StreamsCutShortOrFollowedByMoreAreAccepted) {
   std::string errorText;
 
   std::string cut = stream.substr(0, stream.size() / 2);
-  ASSERT_TRUE(DecompressText(cut, errorText, kBareText));
+  ASSERT_TRUE(DecompressText(cut, errorText, kBareText, kAnySize));
   EXPECT_GT(cut.size(), 0u);
   EXPECT_LT(cut.size(), original.size());
   EXPECT_EQ(cut, original.substr(0, cut.size()));
 
   std::string followed = stream + "bytes after the stream";
-  ASSERT_TRUE(DecompressText(followed, errorText, kBareText));
+  ASSERT_TRUE(DecompressText(followed, errorText, kBareText, kAnySize));
   EXPECT_EQ(followed, original);
 
   std::string wrapped;
   AppendBlock(wrapped, stream);
   wrapped += "a second block is ignored";
-  ASSERT_TRUE(DecompressText(wrapped, errorText, kWrappedText));
+  ASSERT_TRUE(DecompressText(wrapped, errorText, kWrappedText, kAnySize));
   EXPECT_EQ(wrapped, original);
 }
 
@@ -196,13 +199,13 @@ TEST(CompressedText, FailuresNameTheStepAndLeaveNothing) {
   };
   for (const auto& c : cases) {
     std::string data = c.input, errorText;
-    EXPECT_FALSE(DecompressText(data, errorText, c.mode)) << c.what;
+    EXPECT_FALSE(DecompressText(data, errorText, c.mode, kAnySize)) << c.what;
     EXPECT_EQ(errorText, c.errorText) << c.what;
     EXPECT_EQ(data, "") << c.what;
   }
 
   std::string twoBytes = Bytes({0, 0}), errorText;
-  EXPECT_TRUE(DecompressText(twoBytes, errorText, kWrappedText));
+  EXPECT_TRUE(DecompressText(twoBytes, errorText, kWrappedText, kAnySize));
   EXPECT_EQ(twoBytes, "");
 }
 
@@ -225,12 +228,39 @@ std::string ZeroBomb(int64_t inflatedSize) {
   return bomb;
 }
 
-TEST(CompressedText, NeverInflatesBeyondThePixelBudget) {
-  std::string data = ZeroBomb(kMaxInflatedBytes + 1), errorText;
+TEST(CompressedText, NeverInflatesBeyondItsBound) {
+  constexpr int64_t kBound = int64_t{64} << 20;
+  std::string data = ZeroBomb(kBound + 1), errorText;
   EXPECT_LT(data.size(), 1u << 20);
-  EXPECT_FALSE(DecompressText(data, errorText, kBareText));
+  EXPECT_FALSE(DecompressText(data, errorText, kBareText, kBound));
   EXPECT_EQ(errorText, "Out of memory");
   EXPECT_EQ(data, "");
+
+  const std::string original = Wordy(10000);
+  for (const int64_t bound : {int64_t{10000}, int64_t{9999}}) {
+    std::string exact = Python("zlib.compress(d, 1)", original);
+    EXPECT_EQ(DecompressText(exact, errorText, kBareText, bound), bound == 10000) << bound;
+  }
+}
+
+TEST(CompressedText, PrefixInflatesOnlyTheStart) {
+  const std::string original = Wordy(100000);
+  std::string wrapped = original, errorText, prefix;
+  ASSERT_TRUE(CompressText(wrapped, errorText, kWrappedText));
+  ASSERT_TRUE(DecompressPrefix(wrapped, errorText, kWrappedText, 138, prefix));
+  EXPECT_EQ(prefix, original.substr(0, 138));
+  ASSERT_TRUE(DecompressPrefix(wrapped, errorText, kWrappedText, 1 << 20, prefix));
+  EXPECT_EQ(prefix, original);
+
+  ASSERT_TRUE(DecompressPrefix(ZeroBomb(kAnySize), errorText, kBareText, 10, prefix));
+  EXPECT_EQ(prefix, std::string(10, '\0'));
+
+  wrapped.pop_back();
+  EXPECT_FALSE(DecompressPrefix(wrapped, errorText, kWrappedText, 10, prefix));
+  EXPECT_EQ(errorText, "Unknown format");
+  EXPECT_FALSE(DecompressPrefix(RandomBytes(100, 5), errorText, kBareText, 10, prefix));
+  EXPECT_EQ(errorText, "Out of memory");
+  EXPECT_EQ(prefix, "");
 }
 
 }  // namespace

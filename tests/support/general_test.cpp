@@ -250,11 +250,18 @@ TEST(General, ContrastColorInvertsOrPicksWhiteForMidTones) {
 }
 
 TEST(General, ResolveColorTurnsKnownSystemColoursIntoRgb) {
-  EXPECT_EQ(ResolveColor(clBtnFace), ColorToRGB(clBtnFace));
-  EXPECT_GE(ResolveColor(clBtnFace), 0);
-  EXPECT_EQ(ResolveColor(RGB(1, 2, 3)), RGB(1, 2, 3));
-  const TColor unknown = clSystemColor | 0x7777;
-  EXPECT_EQ(ResolveColor(unknown), unknown);
+  const struct {
+    TColor colour;
+    TColor resolved;
+  } cases[] = {
+      {clWindow, RGB(255, 255, 255)},
+      {clWindowText, RGB(0, 0, 0)},
+      {clBtnFace, RGB(240, 240, 240)},
+      {clHighlight, RGB(49, 106, 197)},
+      {RGB(1, 2, 3), RGB(1, 2, 3)},
+      {clSystemColor | 0x7777, clSystemColor | 0x7777},  // no such system colour: unchanged
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveColor(c.colour), c.resolved) << std::hex << c.colour;
 }
 
 TEST(General, CallHandlerPassesTheSenderAndSwallowsExceptions) {
@@ -266,26 +273,26 @@ TEST(General, CallHandlerPassesTheSenderAndSwallowsExceptions) {
   EXPECT_NO_THROW(CallHandler(&sender, TNotifyEvent()));
 }
 
-TEST(General, AppendToBufferGrowsInLargeStepsAndTheEmptyPieceCutsIt) {
-  int64_t count = 0;
-  std::string buffer;
-  for (const char* piece : {"0123456789", "abcdefghij", "ABCDEFGHIJ"})
-    ASSERT_TRUE(AppendToBuffer(count, buffer, piece));
-  EXPECT_EQ(count, 30);
-  EXPECT_EQ(buffer.size(), 1024000u);
-  ASSERT_TRUE(AppendToBuffer(count, buffer, ""));
-  EXPECT_EQ(buffer, "0123456789abcdefghijABCDEFGHIJ");
-}
-
-TEST(General, AppendToBufferGrowsByAPieceLargerThanTheStep) {
-  int64_t count = 0;
-  std::string buffer;
-  ASSERT_TRUE(AppendToBuffer(count, buffer, "x"));
-  const std::string big(1500000, 'b');
-  ASSERT_TRUE(AppendToBuffer(count, buffer, big));
-  EXPECT_EQ(buffer.size(), 1u + 1500000u) << "grown to count + piece length";
-  ASSERT_TRUE(AppendToBuffer(count, buffer, ""));
-  EXPECT_EQ(buffer, "x" + big);
+// Whatever the buffer's size while it grows, its first count bytes are the pieces so far,
+// and the empty piece leaves exactly them.
+TEST(General, AppendToBufferCollectsThePiecesAndTheEmptyPieceCutsToThem) {
+  const std::vector<std::vector<std::string>> builds = {
+      {"0123456789", "abcdefghij", "ABCDEFGHIJ"},
+      {"x", std::string(1500000, 'b'), "y"},
+      {std::string("\0\xFF", 2), std::string(3000, 'z')},
+  };
+  for (const auto& pieces : builds) {
+    int64_t count = 0;
+    std::string buffer, expected;
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(AppendToBuffer(count, buffer, piece));
+      expected += piece;
+      ASSERT_EQ(count, static_cast<int64_t>(expected.size()));
+      ASSERT_EQ(buffer.substr(0, expected.size()), expected);
+    }
+    ASSERT_TRUE(AppendToBuffer(count, buffer, ""));
+    EXPECT_EQ(buffer, expected);
+  }
 }
 
 TEST(General, AppendToBufferRefusesANegativeCount) {

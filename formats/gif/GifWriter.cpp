@@ -1,13 +1,14 @@
 // The GIF writer.
-#include "formats/GifWriter.h"
+#include "formats/gif/GifWriter.h"
 
 #include <algorithm>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifLzwEncoder.h"
-#include "formats/GifQuantiser.h"
-#include "formats/GifTransparency.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifLzwEncoder.h"
+#include "formats/gif/GifQuantiser.h"
+#include "formats/gif/GifTransparency.h"
+#include "formats/gif/GifUtilities.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 // What the file says about the frames.
@@ -70,19 +71,19 @@ bool AppendFrame(const TBitmap& bitmap, const TGifQuantiser& quantiser, const TG
 }  // namespace
 
 bool SaveGifToString(TBitmap* bitmap, std::string& data, std::string& error) {
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   data.clear();
   if (!IsValidBitmap24(bitmap)) return false;
   const TGifFrameSettings settings = FrameSettingsOf(*bitmap);
   const int width = std::max(bitmap->Width() / settings.frames, 1);
   const int height = bitmap->Height();
   if (settings.transparent && !PrepareGifTransparency(bitmap, error)) return false;
-  error = "Out of memory";
+  error = ErrorText::OutOfMemory;
   try {
     TGifQuantiser quantiser;
     TGifPalette palette;
     quantiser.Build(*bitmap, palette);
-    error = "Unexpected error";
+    error = ErrorText::Unexpected;
     std::string out = "GIF89a";
     if (!AppendWord(width, out) || !AppendWord(height, out)) return false;
     out.append("\xB7\0\0", 3);

@@ -1,10 +1,11 @@
 // The palette pass of the GIF writer.
-#include "formats/GifQuantiser.h"
+#include "formats/gif/GifQuantiser.h"
 
 #include <cstring>
 
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifUtilities.h"
 #include "platform/Bitmap.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -187,9 +188,9 @@ void TGifQuantiser::MapPixels(const uint8_t* pixels, int count, uint8_t* indices
 }
 
 bool BuildGifPalette(TBitmap* bitmap, TGifPalette& palette, std::string& error) {
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   if (!IsValidBitmap24(bitmap)) return false;
-  error = "Out of memory";
+  error = ErrorText::OutOfMemory;
   try {
     TGifQuantiser quantiser;
     quantiser.Build(*bitmap, palette);

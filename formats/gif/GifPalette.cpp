@@ -1,5 +1,5 @@
 // The colour table of a GIF file: byte order and lookup.
-#include "formats/GifPalette.h"
+#include "formats/gif/GifPalette.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
 // The palette indices of one GIF image.
-#include "formats/GifImageData.h"
+#include "formats/gif/GifImageData.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "formats/GifLzwDecoder.h"
+#include "formats/gif/GifLzwDecoder.h"
 
 namespace {
 // For each picture row, its place in decoding order: rows 0, 8, 16...; then 4, 12...;

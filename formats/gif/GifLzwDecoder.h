@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/GifLzwEncoder.h"
+#include "formats/gif/GifLzwEncoder.h"
 
 class TGifLzwDecoder {
  public:

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/GifPalette.h"
+#include "formats/gif/GifPalette.h"
 
 class TBitmap;
 

@@ -1,5 +1,5 @@
 // The GIF reader.
-#include "formats/GifReader.h"
+#include "formats/gif/GifReader.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifImageData.h"
-#include "formats/GifPalette.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifImageData.h"
+#include "formats/gif/GifPalette.h"
+#include "formats/gif/GifUtilities.h"
+#include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
@@ -170,14 +171,14 @@ bool ReadImage(TBitmap& bitmap, const std::string& data, size_t& position, TGifR
   const TGifPalette& table = hasLocal ? local : state.global;
   if (position >= data.size()) return false;
   if (state.screenWidth > kWidestScreen) return false;
-  error = "Out of memory";
+  error = ErrorText::OutOfMemory;
   if (!WithinPixelBudget(state.screenWidth, state.screenHeight) || !WithinPixelBudget(image.width, image.height))
     return false;
   TGifImageIndices indices;
   indices.Decode(data, position, image.width, image.height, (image.flags & 0x40) != 0);
   if (state.transparent >= 0 && !UsesIndex(indices, state.transparent)) state.transparent = -1;
   if (!SetBitmapSize24(&bitmap, state.screenWidth, state.screenHeight)) return false;
-  error = "Data corrupt";
+  error = ErrorText::DataCorrupt;
   const auto& control = table.Colors[state.controlIndex];
   const TColorTriple fill = state.transparent >= 0
                                 ? TColorTriple{0xFF, 0xFF, 0xFF}
@@ -225,14 +226,14 @@ TColorTriple ColorToOpaqueTriple(const TColorTriple& colour) {
 }
 
 bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error) {
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   if (!bitmap || data.size() < 6) return false;
   try {
     if (!SameLetters(data, 0, "gif")) {
-      error = "Unknown format";
+      error = ErrorText::UnknownFormat;
       return false;
     }
-    error = "Data corrupt";
+    error = ErrorText::DataCorrupt;
     if (!SameLetters(data, 3, "87a") && !SameLetters(data, 3, "89a")) return false;
     if (data.size() < kScreenDescriptorEnd) return false;
     TGifReadState state;

@@ -1,5 +1,5 @@
 // The LZW decoder of the GIF reader.
-#include "formats/GifLzwDecoder.h"
+#include "formats/gif/GifLzwDecoder.h"
 
 #include <algorithm>
 #include <cstring>

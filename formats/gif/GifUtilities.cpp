@@ -1,5 +1,5 @@
 // Small bitmap and byte-string routines of the GIF codec.
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifUtilities.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,12 @@
 // Prepares a picture for a transparent GIF.
-#include "formats/GifTransparency.h"
+#include "formats/gif/GifTransparency.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "formats/BitmapEnhanced.h"
-#include "formats/GifUtilities.h"
+#include "formats/gif/GifUtilities.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
@@ -35,9 +36,9 @@ int GifFrameCount(const TBitmap& bitmap) {
 }
 
 bool PrepareGifTransparency(TBitmap* bitmap, std::string& error) {
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   if (!IsValidBitmap24(bitmap)) return false;
-  error = "Out of memory";
+  error = ErrorText::OutOfMemory;
   try {
     const int frames = GifFrameCount(*bitmap);
     const int frameWidth = std::max(bitmap->Width() / frames, 1);

@@ -1,6 +1,6 @@
 // The LZW encoder of the GIF writer: minimum code size 8, codes of 9 to 12 bits, a clear
 // code once the table is full, sub-blocks of up to 255 bytes.
-#include "formats/GifLzwEncoder.h"
+#include "formats/gif/GifLzwEncoder.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/HashTable.h"
+#include "platform/ErrorTexts.h"
 
 namespace {
 constexpr int kClearCode = 256;
@@ -149,7 +150,7 @@ void AppendSubBlocks(const uint8_t* bytes, size_t size, std::string& data) {
 bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
   const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
   const size_t count = indices.size();
-  error = "Unexpected error";
+  error = ErrorText::Unexpected;
   data.clear();
   if (count == 0) return false;
   try {

@@ -1,0 +1,202 @@
+// BMP decoding: our own for the common uncompressed and run-length kinds, Qt's for the rest.
+#include "platform/BmpReader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/BmpHeader.h"
+#include "platform/LittleEndian.h"
+#include "platform/QtBridge.h"
+#include "platform/Stream.h"
+
+namespace {
+constexpr char kNotValid[] = "Bitmap image is not valid";
+
+using TPalette = std::array<std::array<uint8_t, 3>, 256>;  // blue, green, red
+
+// A colour channel of a 16-bit pixel, widened to 8 bits by repeating its bits, so that its
+// largest value becomes 255 (5 bits: v << 3 | v >> 2).
+class TChannel {
+ public:
+  explicit TChannel(uint32_t mask) : mask_(mask) {
+    if (mask == 0) return;
+    shift_ = std::countr_zero(mask);
+    const int bits = std::popcount(mask >> shift_);
+    widened_.resize(size_t{1} << bits);
+    for (uint32_t value = 0; value < widened_.size(); ++value) widened_[value] = Widen(value, bits);
+  }
+  uint8_t Of(uint32_t pixel) const { return widened_.empty() ? 0 : widened_[(pixel & mask_) >> shift_]; }
+
+ private:
+  static uint8_t Widen(uint32_t value, int bits) {
+    if (bits >= 8) return static_cast<uint8_t>(value >> (bits - 8));
+    uint32_t repeated = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) repeated = (repeated << bits) | value;
+    return static_cast<uint8_t>(repeated >> (filled - 8));
+  }
+
+  uint32_t mask_ = 0;
+  int shift_ = 0;
+  std::vector<uint8_t> widened_;
+};
+
+// An uncompressed BMP must hold every row it declares; a short file is refused before the
+// decoder allocates the declared picture. Run-length files may end early by design.
+bool DeclaredPixelsPresent(const std::string& bytes, const TBmpHeader& header) {
+  if (header.InfoSize < 40 || (header.Compression != kBmpRgb && header.Compression != kBmpBitFields)) return true;
+  if (std::abs(header.Width) > kMaxBitmapSide || header.Rows() > kMaxBitmapSide) return true;
+  const int64_t rowBytes = (std::abs(header.Width) * header.BitCount + 31) / 32 * 4;
+  return header.PixelOffset + rowBytes * header.Rows() <= static_cast<int64_t>(bytes.size());
+}
+
+// Whether our own decoders take the file: a picture with pixels whose data starts after its
+// headers, in one of the kinds they know.
+bool OwnKind(const TBmpHeader& header) {
+  if (header.Width <= 0 || header.Height == 0 || header.InfoSize < 40) return false;
+  if (header.PixelOffset < header.PaletteOffset()) return false;
+  if (header.RunLength()) return header.Height > 0;
+  if (header.BitCount == 24) return header.Compression == kBmpRgb;
+  return header.BitCount == 16 && (header.Compression == kBmpRgb || header.Compression == kBmpBitFields);
+}
+
+// Row y of the picture for the file's row number fileRow (the first stored row is 0).
+uint8_t* PictureRow(TBitmap& bitmap, const TBmpHeader& header, int64_t fileRow) {
+  const int64_t y = header.Height > 0 ? header.Rows() - 1 - fileRow : fileRow;
+  return bitmap.Bits() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.RowBytes());
+}
+
+void DecodeUncompressed(const std::string& bytes, const TBmpHeader& header, TBitmap& bitmap) {
+  if (header.PixelOffset + header.RowBytes() * header.Rows() > static_cast<int64_t>(bytes.size()))
+    throw EStreamError(kNotValid);
+  bitmap.SetSizeUninitialised(static_cast<int>(header.Width), static_cast<int>(header.Rows()));
+  const TChannel red(header.Masks[0]), green(header.Masks[1]), blue(header.Masks[2]);
+  const auto width = static_cast<size_t>(header.Width);
+  for (int64_t row = 0; row < header.Rows(); ++row) {
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data() + header.PixelOffset + row * header.RowBytes());
+    uint8_t* out = PictureRow(bitmap, header, row);
+    if (header.BitCount == 24) {
+      std::memcpy(out, in, width * 3);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x, in += 2, out += 3) {
+      const uint32_t pixel = in[0] | (uint32_t{in[1]} << 8);
+      out[0] = blue.Of(pixel);
+      out[1] = green.Of(pixel);
+      out[2] = red.Of(pixel);
+    }
+  }
+}
+
+// The colour table of a run-length file; indices it lacks read as black.
+TPalette ReadPalette(const std::string& bytes, const TBmpHeader& header) {
+  const uint32_t most = uint32_t{1} << header.BitCount;
+  const uint32_t count = header.ColoursUsed == 0 || header.ColoursUsed > most ? most : header.ColoursUsed;
+  if (header.PaletteOffset() + 4 * int64_t{count} > static_cast<int64_t>(bytes.size())) throw EStreamError(kNotValid);
+  TPalette palette{};
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(palette[i].data(), bytes.data() + header.PaletteOffset() + 4 * i, 3);
+  return palette;
+}
+
+// Run-length data, 8 or 4 bits an index: runs of one index (two alternating for 4 bits),
+// and escapes for the end of a row, the end of the picture, a jump ahead, and a stretch of
+// indices as they stand. Pixels the data never reaches stay black, as in Qt's reader.
+class TRunLengthDecoder {
+ public:
+  TRunLengthDecoder(const std::string& bytes, const TBmpHeader& header, TBitmap& bitmap)
+      : bytes_(bytes), header_(header), bitmap_(bitmap), palette_(ReadPalette(bytes, header)) {}
+
+  void Run() {
+    bitmap_.SetSizeUninitialised(static_cast<int>(header_.Width), static_cast<int>(header_.Rows()));
+    std::memset(bitmap_.Bits(), 0, static_cast<size_t>(bitmap_.RowBytes()) * static_cast<size_t>(bitmap_.Height()));
+    size_t at = static_cast<size_t>(header_.PixelOffset);
+    while (at + 1 < bytes_.size() && row_ < header_.Rows()) {
+      const uint8_t count = Byte(at), value = Byte(at + 1);
+      at += 2;
+      if (count > 0) {
+        for (int i = 0; i < count; ++i) Put(Nibbled() ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+      } else if (value == 0) {
+        x_ = 0;
+        ++row_;
+      } else if (value == 1) {
+        return;
+      } else if (value == 2) {
+        if (at + 1 >= bytes_.size()) return;
+        x_ += Byte(at);
+        row_ += Byte(at + 1);
+        at += 2;
+      } else {
+        at = Literal(at, value);
+      }
+    }
+  }
+
+ private:
+  bool Nibbled() const { return header_.BitCount == 4; }
+  uint8_t Byte(size_t at) const { return static_cast<uint8_t>(bytes_[at]); }
+
+  void Put(unsigned index) {
+    if (x_ < header_.Width && row_ < header_.Rows())
+      std::memcpy(PictureRow(bitmap_, header_, row_) + 3 * x_, palette_[index].data(), 3);
+    ++x_;
+  }
+
+  // count indices as they stand, padded to an even number of bytes; where they end.
+  size_t Literal(size_t at, int count) {
+    const size_t dataBytes = Nibbled() ? (static_cast<size_t>(count) + 1) / 2 : static_cast<size_t>(count);
+    for (int i = 0; i < count; ++i) {
+      const size_t from = at + (Nibbled() ? static_cast<size_t>(i) / 2 : static_cast<size_t>(i));
+      if (from >= bytes_.size()) break;
+      const uint8_t byte = Byte(from);
+      Put(Nibbled() ? (i % 2 == 0 ? byte >> 4 : byte & 15) : byte);
+    }
+    return at + (dataBytes + 1) / 2 * 2;
+  }
+
+  const std::string& bytes_;
+  const TBmpHeader& header_;
+  TBitmap& bitmap_;
+  const TPalette palette_;
+  int64_t x_ = 0;
+  int64_t row_ = 0;
+};
+
+void ReadThroughQt(const std::string& bytes, TBitmap& bitmap) {
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setDecideFormatFromContent(false);
+  QImageReader::setAllocationLimit(1024);
+  const QSize size = reader.size();
+  if (!size.isValid()) throw EStreamError(kNotValid);
+  if (!WithinPixelBudget(size.width(), size.height())) throw EOutOfMemory();
+  const QImage image = reader.read();
+  if (image.isNull()) throw EStreamError(kNotValid);
+  ImageToBitmap(image, bitmap);
+}
+}  // namespace
+
+void ReadBmpFile(const std::string& bytes, TBitmap& bitmap) {
+  TBmpHeader header;
+  const bool known = ReadBmpHeader(bytes, header);
+  if (known && !OwnKind(header)) {
+    if (!DeclaredPixelsPresent(bytes, header)) throw EStreamError(kNotValid);
+    return ReadThroughQt(bytes, bitmap);
+  }
+  if (!known) return ReadThroughQt(bytes, bitmap);
+  if (!WithinPixelBudget(header.Width, header.Rows())) throw EOutOfMemory();
+  TBitmap work;
+  if (header.RunLength())
+    TRunLengthDecoder(bytes, header, work).Run();
+  else
+    DecodeUncompressed(bytes, header, work);
+  work.SetPixelFormat(TPixelFormat::pf24bit);
+  bitmap.Swap(work);
+}
