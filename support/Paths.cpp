@@ -79,10 +79,6 @@ bool HasTempFileExtension(const std::string& name) {
   return SplitAtLast(name, '.', 0, 0, before, extension) && UpperCaseAscii(extension) == kTempFilePattern;
 }
 
-const char* WriteFailureText(TSafeWriteFailure failure) {
-  return failure == TSafeWriteFailure::kWrite ? ErrorText::OutOfDiskSpace : ErrorText::FileInUse;
-}
-
 // Copies the open source file into the stream in pieces of the file buffer.
 bool CopyStream(TStream& source, TSafeFileStream& target) {
   std::vector<char> buffer(kFileBuffer);
@@ -146,7 +142,7 @@ bool WriteStringToFile(const std::string& fileName, const std::string& bytes, st
   errorText = ErrorText::OutOfMemory;
   TSafeWriteFailure failure = TSafeWriteFailure::kCreate;
   if (WriteFileAtomically(fileName, bytes, &failure)) return true;
-  errorText = WriteFailureText(failure);
+  errorText = SafeWriteFailureText(failure);
   return false;
 }
 
