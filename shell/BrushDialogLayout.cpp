@@ -124,7 +124,6 @@ void BuildButtons(QWidget& window, TBrushDialogControls& c) {
   c.OKButton->resize(c.OKButton->sizeHint());
   c.OKButton->move(Right(c.SizeBox) - c.OKButton->width(), Bottom(c.ColorLabel));
   c.CancelButton = new QPushButton(ToQString(Translate("Cancel")), &window);
-  c.CancelButton->setAutoDefault(false);
   c.CancelButton->resize(c.OKButton->size());
   c.CancelButton->move(c.OKButton->x(), Bottom(c.OKButton) + 10);
 }

@@ -268,7 +268,8 @@ void TTextBrushDialog::DrawPreview() {
 
 void TTextBrushDialog::TimerTick() {
   try {
-    if (!form_ || !form_->isVisible()) return;
+    // A render that lets messages run (OK renders outside the tick) is not interrupted.
+    if (!form_ || !form_->isVisible() || textBrush_->Busy()) return;
     stripePhase_ = 1 - stripePhase_;
     DrawPreview();
     if (ApplyControls()) RenderBrush();

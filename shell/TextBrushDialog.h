@@ -37,7 +37,8 @@ class TTextBrushDialog : public TObject {
   // Composes the preview (unless the brush is rendering: then the last finished picture
   // stays) and has the window repaint it.
   void DrawPreview();
-  // The shared timer's 100 ms slot: moves the stripes, redraws, applies and renders.
+  // The shared timer's 100 ms slot: moves the stripes, redraws, applies and renders; nothing
+  // while the window is hidden or the brush is rendering.
   void TimerTick();
   // The brush's status reports: progress bar, status text, then queued messages run.
   void BrushStatus(const std::string& text, int code);

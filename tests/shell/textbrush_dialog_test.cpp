@@ -301,7 +301,7 @@ TEST_F(TextBrushDialogTest, CancelAndEscapeGiveTheBrushBackAsItWasOpened) {
 
 // The brush takes its new margin before its new bitmap, so a preview composed half-way
 // through a render would centre the old lettering by the new margin.
-TEST_F(TextBrushDialogTest, ARepaintDuringARenderShowsTheLastFinishedPreview) {
+TEST_F(TextBrushDialogTest, ARepaintOrATickDuringARenderKeepsTheLastFinishedPreview) {
   Open();
   dialog->TimerTick();
   Type(Controls().SizeBox, "60");
@@ -310,8 +310,12 @@ TEST_F(TextBrushDialogTest, ARepaintDuringARenderShowsTheLastFinishedPreview) {
     return std::vector<uint8_t>(preview.Bits(), preview.Bits() + preview.RowBytes() * preview.Height());
   };
   std::vector<std::vector<uint8_t>> repaints;
+  int phase = -1;
   desktop.MessagePump.OnProcess = [&] {
     if (!Brush().Busy()) return;
+    phase = dialog->StripePhase();
+    dialog->TimerTick();
+    EXPECT_EQ(dialog->StripePhase(), phase) << "a tick during the render does nothing";
     dialog->DrawPreview();
     repaints.push_back(pixels());
   };
