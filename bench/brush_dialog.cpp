@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <cstdlib>
 #include <memory>
 
 #include "bench/BestTimes.h"
@@ -47,9 +46,7 @@ BENCHMARK(PaintPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IdleTick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  return RunWithBestTimes(
+  return RunWithBestTimes<QApplication>(
       argc, argv, [] { OpenDialog(); },
       [](const auto& best) { PrintRatioTable("TextBrush dialog", best, "PaintPreview", {{"IdleTick", 3}}); });
 }

@@ -8,7 +8,7 @@
 std::vector<std::string> ScreenFontNames() {
   std::vector<std::string> names;
   try {
-    EnsureGuiApplication();
+    RequireGuiApplication();
     const QStringList families = QFontDatabase::families();
     names.reserve(static_cast<size_t>(families.size()));
     for (const QString& family : families) names.push_back(FromQString(family));

@@ -1,7 +1,6 @@
 // The TextBrush dialog's window.
 #include "shell/BrushDialogWindow.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 #include "platform/Bitmap.h"
@@ -32,12 +31,4 @@ void TBrushDialogWindow::paintEvent(QPaintEvent*) {
     painter.drawImage(PreviewAt, image);
   } catch (...) {
   }
-}
-
-void TBrushDialogWindow::keyPressEvent(QKeyEvent* event) {
-  try {
-    if (OnKeyDown && OnKeyDown(event->key())) return;
-  } catch (...) {
-  }
-  QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,5 @@
 // TBrushDialogWindow: the modal window of the TextBrush dialog. It paints the preview
-// picture that its owner composes, hands keys to its owner first, and closes only while its
-// owner's close query allows it.
+// picture that its owner composes and closes only while its owner's close query allows it.
 #pragma once
 
 #include <QDialog>
@@ -17,8 +16,6 @@ class TBrushDialogWindow : public QDialog {
   QPoint PreviewAt;
   // Asked before every close; false keeps the window open.
   std::function<bool()> OnCloseQuery;
-  // Every key pressed in the window; true when the owner has handled it.
-  std::function<bool(int key)> OnKeyDown;
 
   // The area that the preview covers, in the window's coordinates.
   QRect PreviewRect() const;
@@ -27,5 +24,4 @@ class TBrushDialogWindow : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -17,6 +17,7 @@
 #include "shell/BrushDialogWindow.h"
 #include "shell/BrushDirections.h"
 #include "shell/BrushPreview.h"
+#include "shell/KeyPreview.h"
 #include "shell/MultiTimer.h"
 #include "shell/ResizeRelay.h"
 #include "shell/SmallPalette.h"
@@ -105,7 +106,7 @@ void TTextBrushDialog::BuildWindow() {
   form_->Preview = preview_.get();
   form_->PreviewAt = controls_.PreviewAt;
   form_->OnCloseQuery = [this] { return FormCloseQuery(); };
-  form_->OnKeyDown = [this](int key) { return FormKeyDown(key); };
+  new TKeyPreview(form_.get(), [this](int key) { return FormKeyDown(key); });
   QObject::connect(controls_.OKButton, &QPushButton::clicked, form_.get(), [this] { AcceptDialog(); });
   QObject::connect(controls_.CancelButton, &QPushButton::clicked, form_.get(), [this] { CancelDialog(); });
   new TResizeRelay(controls_.StatusBar, [this] { StatusBarResize(); });
@@ -292,7 +293,7 @@ void TTextBrushDialog::BrushStatus(const std::string& text, int code) {
 bool TTextBrushDialog::FormCloseQuery() const { return controls_.OKButton && controls_.OKButton->isEnabled(); }
 
 bool TTextBrushDialog::FormKeyDown(int key) {
-  if (key != Qt::Key_Escape) return false;
+  if (key != kKeyEscape) return false;
   CancelDialog();
   return true;
 }

@@ -45,7 +45,7 @@ class TTextBrushDialog : public TObject {
 
   // Window handlers.
   bool FormCloseQuery() const;
-  // True when the key was handled (Escape cancels).
+  // Sees every key of the window first; true when it took the key (Escape cancels).
   bool FormKeyDown(int key);
   void CancelDialog();
   // OK: applies the controls first and renders what changed, so the brush holds the last edit.

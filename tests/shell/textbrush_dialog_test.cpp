@@ -81,6 +81,7 @@ TEST_F(TextBrushDialogTest, ControlsShowTheBrushAndKeepIndexesInTheirLists) {
   Brush().SetColors(RGB(1, 2, 3), RGB(4, 5, 6));
   Open();
   EXPECT_EQ(Controls().FontBox->currentText(), "Arial");
+  EXPECT_GE(Controls().FontBox->findText("Liberation Sans"), 0) << "the list holds the desktop's fonts";
   EXPECT_EQ(Controls().SizeBox->currentText(), "24");
   EXPECT_EQ(Controls().DepthBox->currentText(), "0");
   EXPECT_EQ(Controls().AngleBox->currentText(), "45");
