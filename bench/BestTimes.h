@@ -33,10 +33,11 @@ class BestTimes : public benchmark::ConsoleReporter {
 // environment names a platform), runs the benchmarks that the command line selects once
 // prepare has built what they share (outside every timing), then hands their best times to
 // report. 1 when the command line holds arguments that Google Benchmark does not know.
-template <typename Prepare, typename Report>
+// Benchmarks of widgets name QApplication as the application.
+template <typename Application = QGuiApplication, typename Prepare, typename Report>
 int RunWithBestTimes(int argc, char** argv, Prepare prepare, Report report) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication application(argc, argv);
+  Application application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   prepare();
