@@ -83,8 +83,8 @@ void PaintGlint(TBitmap& picture, int cx, int cy, int arm) {
       PutPixel(picture, x, y, Mix(GetPixel(picture, x, y), light, strength));
     }
   }
-  for (const auto& [x, y] : {std::pair{cx - 1, cy - 1}, std::pair{cx + 1, cy - 1}, std::pair{cx - 1, cy + 1},
-                            std::pair{cx + 1, cy + 1}})
+  for (const auto& [x, y] :
+       {std::pair{cx - 1, cy - 1}, std::pair{cx + 1, cy - 1}, std::pair{cx - 1, cy + 1}, std::pair{cx + 1, cy + 1}})
     PutPixel(picture, x, y, Mix(GetPixel(picture, x, y), light, 0.5));
 }
 
