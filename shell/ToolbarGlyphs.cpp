@@ -343,19 +343,21 @@ std::string Glyph(const char* pixels) { return std::string(kHeader) + kPalette +
 }  // namespace
 
 const std::string& ToolbarGlyph(int slot) {
-  static const std::array<std::string, kToolbarGlyphCount> glyphs = {Glyph(kNew),
-                                                                     Glyph(kOpen),
-                                                                     Glyph(kSaveAs),
-                                                                     Glyph(kPrint),
-                                                                     Glyph(kUndo),
-                                                                     Glyph(kCopy),
-                                                                     Glyph(kPaste),
-                                                                     Glyph(kPasteToFit),
-                                                                     Glyph(kMirror),
-                                                                     Glyph(kFlip),
-                                                                     Glyph(kRotate90),
-                                                                     Glyph(kOpenTextBrush),
-                                                                     Glyph(kTextBrushProperties)};
+  static const std::array<std::string, kToolbarGlyphCount> glyphs = {
+      Glyph(kNew),
+      Glyph(kOpen),
+      Glyph(kSaveAs),
+      Glyph(kPrint),
+      Glyph(kUndo),
+      Glyph(kCopy),
+      Glyph(kPaste),
+      Glyph(kPasteToFit),
+      Glyph(kMirror),
+      Glyph(kFlip),
+      Glyph(kRotate90),
+      Glyph(kOpenTextBrush),
+      Glyph(kTextBrushProperties),
+  };
   static const std::string none;
   if (slot < 0 || slot >= kToolbarGlyphCount) return none;
   return glyphs[static_cast<size_t>(slot)];

@@ -110,7 +110,6 @@ int PaintTitle(TBitmap& picture) {
 
 bool WriteSplash(const std::string& fileName) {
   TBitmap picture(kWidth, kHeight);
-  picture.SetPixelFormat(TPixelFormat::pf24bit);
   PaintBackground(picture);
   const int titleBottom = PaintTitle(picture);
   PaintRule(picture, titleBottom + 6);

@@ -1,7 +1,5 @@
 // The toolbar glyphs: each decodes through the Text Picture reader into a 20 x 20 picture
 // with one digit for every pixel and more than its background, no two alike.
-#include "shell/ToolbarGlyphs.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +7,7 @@
 
 #include "formats/TextPicture.h"
 #include "platform/Canvas.h"
+#include "shell/ToolbarGlyphs.h"
 
 namespace {
 
