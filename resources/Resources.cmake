@@ -1,5 +1,7 @@
-# The data built into the program: the example TextBrushes made from resources/brushes.txt
-# and the splash picture, both made at build time by the programs in tools/.
+# The data built into the program, made at build time by the programs in tools/: the
+# example TextBrushes from resources/brushes.txt and the splash picture, each packed into a
+# store inside a BMP, and the two store pictures compiled into the shell as Qt resources
+# (:/stores/content.bmp and :/stores/core.bmp).
 set(generated_dir ${CMAKE_BINARY_DIR}/generated)
 set(brush_dir ${generated_dir}/brushes)
 set(brush_table ${CMAKE_SOURCE_DIR}/resources/brushes.txt)
@@ -29,4 +31,27 @@ add_custom_command(
   COMMENT "Painting the splash picture"
   VERBATIM)
 
-add_custom_target(builtin_content ALL DEPENDS ${brush_files} ${splash_bmp})
+set(content_store ${generated_dir}/stores/content.bmp)
+add_custom_command(
+  OUTPUT ${content_store}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated_dir}/stores
+  COMMAND packstore ${content_store} --method 1 --path tbh ${brush_files}
+  DEPENDS packstore ${brush_files}
+  COMMENT "Packing the example TextBrushes into their store"
+  VERBATIM)
+
+set(core_store ${generated_dir}/stores/core.bmp)
+add_custom_command(
+  OUTPUT ${core_store}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated_dir}/stores
+  COMMAND packstore ${core_store} --method 1 ${splash_bmp}
+  DEPENDS packstore ${splash_bmp}
+  COMMENT "Packing the splash picture into its store"
+  VERBATIM)
+
+# In a static library the resources go into an object library that every program linking
+# the shell takes whole, so they are registered without Q_INIT_RESOURCE.
+qt_add_resources(shell builtin_stores
+  PREFIX /stores
+  BASE ${generated_dir}/stores
+  FILES ${content_store} ${core_store})
