@@ -173,7 +173,9 @@ class TGlintscribe : public TObject {
   bool Invert(std::string& errorText);
   bool CopyToClipboard(std::string& errorText);
   bool Cut(std::string& errorText);
-  void SetBackgroundColor(TColor color);
+  // Takes the colour and fills the picture with it when it differs (undo copy first); a failed
+  // fill keeps the old colour and picture and names its step.
+  bool SetBackgroundColor(TColor color, std::string& errorText);
   bool CanCut() const { return true; }
   bool CanCopy() const { return true; }
   bool CanClear() const { return true; }

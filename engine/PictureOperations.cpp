@@ -109,10 +109,13 @@ bool TGlintscribe::Invert(std::string& errorText) {
   return RunManipulation(*this, CanInvert(), true, TTail::tCompose, errorText, InvertImage);
 }
 
-void TGlintscribe::SetBackgroundColor(TColor color) {
-  if (color == BackgroundColor) return;
-  BackgroundColor = color;
-  std::string errorText;
-  if (SaveUndo(errorText) && FillPicture(Picture(), color)) Modified = true;
+bool TGlintscribe::SetBackgroundColor(TColor color, std::string& errorText) {
+  if (color == BackgroundColor) return true;
+  const bool filled = SaveUndo(errorText) && FillPicture(Picture(), color);
+  if (filled) {
+    BackgroundColor = color;
+    Modified = true;
+  }
   RunTail(*this, TTail::tCompose);
+  return filled;
 }

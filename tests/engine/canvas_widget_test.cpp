@@ -69,7 +69,7 @@ TEST_F(CanvasWidgetTest, DragShowsTheFloatingTextOverThePictureInsideTheBars) {
   canvas->SetColor(kCanvas);
   std::string error;
   ASSERT_TRUE(canvas->NewPicture(200, 150, error));
-  canvas->SetBackgroundColor(kPicture);
+  ASSERT_TRUE(canvas->SetBackgroundColor(kPicture, error));
   TBitmap& bitmap = canvas->TextBrush().Bitmap();
   bitmap.SetSize(8, 6);
   bitmap.Canvas().Brush.Color = kInk;

@@ -93,10 +93,7 @@ const OperationCase kOperations[] = {
     {"rotate -270", [](TGlintscribe& c, std::string& e) { return c.Rotate(-270, e); }, 6, 8},
     {"invert", [](TGlintscribe& c, std::string& e) { return c.Invert(e); }, 8, 6},
     {"background colour",
-     [](TGlintscribe& c, std::string&) {
-       c.SetBackgroundColor(kGreen);
-       return true;
-     },
+     [](TGlintscribe& c, std::string& e) { return c.SetBackgroundColor(kGreen, e); },
      8, 6},
 };
 
@@ -167,7 +164,7 @@ TEST_F(PictureOperationsTest, ResizeBeyondThePixelBudgetFailsAndKeepsThePicture)
 }
 
 TEST_F(PictureOperationsTest, ResizeKeepFillsTheAddedAreaWithTheBackgroundColour) {
-  canvas.SetBackgroundColor(kGreen);
+  ASSERT_TRUE(canvas.SetBackgroundColor(kGreen, error));
   Paint(canvas.Picture(), 8, 6);
   ASSERT_TRUE(canvas.ResizePicture(10, 7, false, false, error));
   for (int y = 0; y < 7; ++y)
@@ -188,7 +185,7 @@ TEST_F(PictureOperationsTest, ResizeCentreShrinkingKeepsTheMiddle) {
 }
 
 TEST_F(PictureOperationsTest, ResizeCentreEnlargingLeavesNoGhostOfTheOldCorner) {
-  canvas.SetBackgroundColor(kGreen);
+  ASSERT_TRUE(canvas.SetBackgroundColor(kGreen, error));
   Paint(canvas.Picture(), 4, 4);
   TBitmap expected;
   Fill(expected, 9, 8, kGreen);
@@ -361,12 +358,12 @@ TEST_F(PictureOperationsTest, ClearFillsWithTheBackgroundColour) {
 }
 
 TEST_F(PictureOperationsTest, BackgroundColour) {
-  canvas.SetBackgroundColor(clWhite);
+  EXPECT_TRUE(canvas.SetBackgroundColor(clWhite, error));
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(changes, 0);
 
-  canvas.SetBackgroundColor(kBlue);
+  ASSERT_TRUE(canvas.SetBackgroundColor(kBlue, error));
   EXPECT_EQ(Now(), Solid(8, 6, kBlue));
   EXPECT_TRUE(canvas.Modified);
   EXPECT_EQ(changes, 1);

@@ -1,0 +1,341 @@
+// The view controller's construction, busy state, refresh, event handlers and accessors.
+#include "shell/GSGUI.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "engine/CanvasWidget.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/MessagePump.h"
+#include "platform/QtBridge.h"
+#include "shell/PictureFilters.h"
+#include "shell/TextBrushDialog.h"
+#include "shell/ToolbarGlyphs.h"
+#include "shell/Toolbars.h"
+#include "support/General.h"
+#include "support/Language.h"
+#include "support/Paths.h"
+
+struct TGSGUI::TRegisteredAction {
+  QPointer<QAction> Action;
+  int Id = 0;
+};
+
+namespace {
+constexpr TColor kCanvasColor = RGB(170, 170, 170);
+constexpr TColor kApplyColor = RGB(64, 130, 233);
+constexpr int kKeyEnter = 13;
+constexpr int kApplySlot = 13;
+
+struct TButtonSpec {
+  // The hint: Translate(Hint), then " " + Translate(Second) when there is one, then Suffix.
+  const char* Hint;
+  const char* Second;
+  const char* Suffix;
+  int Tag;
+  int Gap;
+};
+
+// The toolbar's buttons in slot order; slot 13 is the caption button Apply.
+constexpr TButtonSpec kButtons[TGSGUI::kToolbarButtons] = {
+    {"New", nullptr, "", 1, 0},           {"Open...", nullptr, "", 5, 0},
+    {"Save As...", nullptr, "", 6, 0},    {"Print", nullptr, "", 7, 5},
+    {"Undo", nullptr, "", 8, 0},          {"Copy", nullptr, "", 10, 0},
+    {"Paste", nullptr, "", 11, 0},        {"Paste to Fit", nullptr, "", 12, 5},
+    {"Mirror", nullptr, "", 16, 0},       {"Flip", nullptr, "", 17, 0},
+    {"Rotate", nullptr, " 90", 29, 5},    {"Open", "TextBrush", "...", 27, 0},
+    {"TextBrush", "Properties...", "", 20, 0}, {"Apply", nullptr, "", 31, 0},
+};
+
+std::string ButtonHint(const TButtonSpec& spec) {
+  std::string hint = Translate(spec.Hint);
+  if (spec.Second) hint += " " + Translate(spec.Second);
+  return hint + spec.Suffix;
+}
+
+TOpenInfo MakeRequest(const char* defaultExt, TOpenOptions options, std::string filter, const char* folder) {
+  TOpenInfo info;
+  info.DefaultExt = defaultExt;
+  info.Options = options;
+  info.Filter = std::move(filter);
+  info.FilterIndex = 1;
+  info.FileName = DataPath(folder);
+  return info;
+}
+}  // namespace
+
+TGSGUI::TGSGUI() {
+  RequireWidgetApplication();
+  hostForm_ = CreateEmbeddedForm(nullptr);
+  if (!hostForm_) throw EOutOfMemory();
+  auto* layout = new QVBoxLayout(hostForm_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CreateToolbar();
+  CreateRequests();
+  textBrushDialog_ = std::make_unique<TTextBrushDialog>();
+  CreateCanvas();
+  CreateTextBox();
+  ConnectEvents();
+  ControlChanged(toolbar_.get());
+  Refresh(false);
+}
+
+void TGSGUI::CreateToolbar() {
+  toolbar_ = std::make_unique<TToolbars>();
+  QWidget* bar = toolbar_->Form();
+  bar->setParent(hostForm_);
+  hostForm_->layout()->addWidget(bar);
+  bar->show();
+  for (int slot = 0; slot < kToolbarButtons; ++slot) {
+    const bool caption = slot == kApplySlot;
+    const int index = toolbar_->AddButton(caption ? Translate("Apply") : std::string(), ButtonHint(kButtons[slot]),
+                                          caption ? std::string() : ToolbarGlyph(slot), kButtons[slot].Tag,
+                                          kButtons[slot].Gap);
+    if (caption) ApplyIndex = index;
+  }
+  if (TFont* font = toolbar_->GetButtonFont(ApplyIndex)) {
+    font->SetStyle(font->Style() | fsBold);
+    font->SetColor(kApplyColor);
+    toolbar_->SetButtonFont(ApplyIndex, font);
+  }
+}
+
+void TGSGUI::CreateRequests() {
+  PictureOpenRequest = MakeRequest("BMP", ofHideReadOnly | ofFileMustExist, PictureOpenFilter(), kPicturesFolder);
+  TextBrushOpenRequest = MakeRequest("TBH", ofHideReadOnly | ofFileMustExist, TextBrushFilter(), kTextBrushFolder);
+  PictureSaveRequest = MakeRequest("", ofHideReadOnly | ofPathMustExist, PictureSaveFilter(), kPicturesFolder);
+  TextBrushSaveRequest = MakeRequest("TBH", ofOverwritePrompt | ofHideReadOnly | ofPathMustExist, TextBrushFilter(),
+                                     kTextBrushFolder);
+}
+
+void TGSGUI::CreateCanvas() {
+  canvas_ = CreateCanvasWidget(hostForm_);
+  canvas_->Controller = this;
+  if (QWidget* box = CanvasScrollBox(*canvas_)) hostForm_->layout()->addWidget(box);
+  canvas_->SetColor(kCanvasColor);
+  canvas_->TextBrush().SetAutoRender(false);
+  if (QWidget* box = CanvasScrollBox(*canvas_)) box->show();
+}
+
+void TGSGUI::CreateTextBox() {
+  TController* factory = Controller();
+  if (factory)
+    textBox_ = factory->CreateEdit(
+        toolbar_->Form(), Translate("text"), [this](QWidget* sender) { ControlChanged(sender); }, nullptr, nullptr);
+  if (!textBox_) throw EOutOfMemory();
+  textBoxHeight_ = textBox_->height();
+  QObject::connect(textBox_, &QLineEdit::returnPressed, textBox_, [this] { TextKeyDown(kKeyEnter); });
+}
+
+void TGSGUI::ConnectEvents() {
+  toolbar_->OnResize = [this](TObject* sender) { ControlChanged(sender); };
+  toolbar_->OnClick = [this](TObject* sender) { ToolbarClick(sender); };
+  toolbar_->SetSizeByVisibleOnly(false);
+  toolbar_->OnUpdate = [this](TObject* sender) { ToolbarUpdate(sender); };
+  const TQueryEvent ask = [this](TObject* sender, bool& allowed) { AskSaveChanges(sender, allowed); };
+  canvas_->OnQueryOpen = ask;
+  canvas_->OnQueryNew = ask;
+  const TNotifyEvent update = [this](TObject* sender) { DoUpdate(sender); };
+  canvas_->OnBarsMoving = update;
+  canvas_->OnBarsReleased = update;
+  canvas_->OnPositionChange = update;
+}
+
+TGSGUI::~TGSGUI() {
+  try {
+    QWidget* box = textBox_;
+    textBox_ = nullptr;
+    FreeObject(box);
+    toolbar_.reset();
+    textBrushDialog_.reset();
+    canvas_.reset();
+    FreeObject(hostForm_);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::SetBusy(bool value) {
+  try {
+    const bool wasBusy = Busy();
+    if (value)
+      ++busyCount_;
+    else if (busyCount_ > 0)
+      --busyCount_;
+    if (Busy() == wasBusy) return;
+    toolbar_->SetEnabled(!value);
+    canvas_->SetReady(!value);
+    Refresh(true);
+    CallHandler(this, OnBusyChange);
+    ProcessMessages();
+  } catch (...) {
+  }
+}
+
+void TGSGUI::Refresh(bool doUpdate) {
+  try {
+    const bool busy = Busy();
+    Caption = (canvas_->Modified ? "*" : "") + ExtractName(canvas_->FileName) + " - " + "Glintscribe";
+    RefreshButtons();
+    RefreshActions();
+    if (textBox_) textBox_->setEnabled(!busy);
+    if (doUpdate) DoUpdate(this);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::RefreshButtons() {
+  toolbar_->BeginUpdate();
+  for (int slot = 0; slot < TToolbars::kButtonCount; ++slot) {
+    if (!toolbar_->IsAssigned(slot)) continue;
+    const int tag = toolbar_->GetButtonTag(slot);
+    toolbar_->SetButtonVisible(slot, Command(tag + kVisibleQuery));
+    toolbar_->SetButtonEnabled(slot, Command(-tag));
+  }
+  toolbar_->EndUpdate();
+  toolbar_->Invalidate();
+}
+
+void TGSGUI::RefreshActions() {
+  std::erase_if(actions_, [](const TRegisteredAction& entry) { return entry.Action.isNull(); });
+  for (const TRegisteredAction& entry : actions_) UpdateMenuItem(entry.Action, entry.Id);
+}
+
+void TGSGUI::RegisterAction(QAction* action, int id) {
+  if (!action) return;
+  actions_.push_back(TRegisteredAction{action, id});
+  UpdateMenuItem(action, id);
+}
+
+void TGSGUI::UpdateMenuItem(QAction* item, int id) {
+  try {
+    if (!item) return;
+    const int command = id < 0 ? -id : id;
+    item->setVisible(Command(command + kVisibleQuery));
+    item->setEnabled(Command(-command));
+  } catch (...) {
+  }
+}
+
+void TGSGUI::SetCommandLine(std::vector<std::string> parameters) { commandLine_ = std::move(parameters); }
+
+void TGSGUI::ApplyText() {
+  try {
+    const std::string text = GetText();
+    TTextBrush& brush = canvas_->TextBrush();
+    if (text == brush.Text()) return;
+    brush.SetText(text);
+    brush.Render();
+  } catch (...) {
+  }
+}
+
+void TGSGUI::ApplyDialogBrush() {
+  try {
+    canvas_->TextBrush().Assign(textBrushDialog_->TextBrush());
+  } catch (...) {
+  }
+}
+
+void TGSGUI::ResetModified() {
+  try {
+    canvas_->Modified = false;
+    canvas_->ClearUndo();
+    ApplyDialogBrush();
+    Refresh(true);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::AskSaveChanges(TObject*, bool& allowed) {
+  try {
+    if (!canvas_->Modified) return;
+    TMessageRequest question;
+    question.Text = Translate("Save changes to ") + ExtractName(canvas_->FileName) + "?";
+    question.Icon = TMsgIcon::miWarning;
+    question.Buttons = mbYesNoCancel;
+    switch (Dialogs().MessageBox(question)) {
+      case TModalResult::mrNo:
+        allowed = true;
+        break;
+      case TModalResult::mrYes:
+        allowed = false;
+        CommandParam(6, "");
+        allowed = !canvas_->Modified;
+        break;
+      default:
+        allowed = false;
+    }
+  } catch (...) {
+    allowed = false;
+  }
+}
+
+void TGSGUI::ToolbarClick(TObject* sender) {
+  try {
+    if (sender != toolbar_.get()) return;
+    const int hot = toolbar_->HotIndex();
+    if (hot >= 0 && toolbar_->IsButtonEnabled(hot)) Command(toolbar_->GetButtonTag(hot));
+  } catch (...) {
+  }
+}
+
+void TGSGUI::ToolbarUpdate(TObject*) { Refresh(false); }
+
+void TGSGUI::ControlChanged(QWidget* sender) {
+  try {
+    if (sender && sender == textBox_) toolbar_->SetButtonEnabled(ApplyIndex, true);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::ControlChanged(TObject* sender) {
+  try {
+    if (sender != toolbar_.get() || !textBox_) return;
+    const TRect area = toolbar_->FreeArea();
+    const int top = area.Top + (area.Bottom - area.Top - textBoxHeight_) / 2;
+    textBox_->setGeometry(area.Left, top, area.Right - area.Left, textBoxHeight_);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::TextKeyDown(int key) {
+  try {
+    if (key == kKeyEnter && GetText() != canvas_->TextBrush().Text()) Command(31);
+  } catch (...) {
+  }
+}
+
+void TGSGUI::DoUpdate(TObject*) { CallHandler(this, OnUpdate); }
+
+void TGSGUI::SetText(const std::string& text) {
+  if (textBox_) textBox_->setText(ToQString(text));
+  ApplyText();
+}
+
+std::string TGSGUI::GetText() const { return textBox_ ? FromQString(textBox_->text()) : std::string(); }
+
+void TGSGUI::SetFreeFlowing(bool value) { canvas_->FreeFlowing = value; }
+
+bool TGSGUI::GetFreeFlowing() const { return canvas_->FreeFlowing; }
+
+void TGSGUI::SetNewWidth(int value) { NewWidth = Clamp(value, 1, 65535); }
+
+void TGSGUI::SetNewHeight(int value) { NewHeight = Clamp(value, 1, 65535); }
+
+TColor TGSGUI::GetBackgroundColor() const { return canvas_->BackgroundColor; }
+
+bool TGSGUI::SetBackgroundColor(TColor colour, std::string& errorText) {
+  return canvas_->SetBackgroundColor(colour, errorText);
+}
+
+bool TGSGUI::IsModified() const { return canvas_->Modified; }
+
+TTextBrush& TGSGUI::GetTextBrush() { return textBrushDialog_->TextBrush(); }
+
+TBitmap& TGSGUI::GetPicture() { return canvas_->Picture(); }

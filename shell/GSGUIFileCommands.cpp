@@ -1,0 +1,78 @@
+// The controller's file commands: the picture open dialog, Save As with its format table and
+// replace question, the TextBrush open and save dialogs and the start-up command that takes
+// the command-line files.
+#include "platform/Dialogs.h"
+#include "platform/ErrorTexts.h"
+#include "shell/CommandRun.h"
+#include "shell/PictureFilters.h"
+#include "support/Language.h"
+#include "support/Paths.h"
+
+namespace {
+// The file dialog service; false when the user cancelled or there is no service.
+bool RunFileDialog(TOpenInfo& request, TDialogClass dialogClass, const std::string& folder, std::string& name) {
+  topenhandler* service = OpenHandler();
+  return service && service->Execute(request, dialogClass, folder, name);
+}
+
+// "This file already exists." with the name; only Yes replaces the file.
+bool ReplaceAllowed(const std::string& name) {
+  TMessageRequest question;
+  question.Text = name + "\r\n" + Translate("This file already exists.") + "\r\n\r\n" +
+                  Translate("Replace existing file") + Translate("?");
+  question.Icon = TMsgIcon::miWarning;
+  question.Buttons = mbYesNo;
+  return Dialogs().MessageBox(question) == TModalResult::mrYes;
+}
+}  // namespace
+
+bool TGSGUI::OpenPictureDialog(TCommandRun& run) {
+  std::string name;
+  if (!RunFileDialog(PictureOpenRequest, TDialogClass::OpenDialog, run.Param, name)) return true;
+  BeginBusy(run);
+  PictureOpenRequest.FileName = name;
+  PictureSaveRequest.FileName = name;
+  return SubCommand(2, name, run);
+}
+
+bool TGSGUI::SaveAs(TCommandRun& run) {
+  PictureSaveRequest.FileName =
+      ExtractFolder(PictureSaveRequest.FileName) + Paths()->StripExtension(ExtractName(canvas_->FileName));
+  std::string name;
+  TSaveFormat format;
+  do {
+    if (!RunFileDialog(PictureSaveRequest, TDialogClass::SaveDialog, run.Param, name)) return true;
+    BeginBusy(run);
+    format = SaveFormatOf(PictureSaveRequest.FilterIndex);
+    name = WithSaveExtension(name, format.Extension);
+  } while (FileFound(name) && !ReplaceAllowed(name));
+  ApplySaveFlag(format, *canvas_);
+  PictureSaveRequest.FileName = name;
+  PictureOpenRequest.FileName = name;
+  return SubCommand(4, name, run);
+}
+
+bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
+  TOpenInfo& request = open ? TextBrushOpenRequest : TextBrushSaveRequest;
+  TOpenInfo& other = open ? TextBrushSaveRequest : TextBrushOpenRequest;
+  const TDialogClass dialogClass = open ? TDialogClass::OpenPictureDialog : TDialogClass::SavePictureDialog;
+  std::string name;
+  if (!RunFileDialog(request, dialogClass, run.Param, name)) return true;
+  BeginBusy(run);
+  request.FileName = name;
+  other.FileName = name;
+  return SubCommand(open ? 25 : 26, name, run);
+}
+
+bool TGSGUI::StartUpFiles(TCommandRun& run) {
+  bool loaded = false;
+  for (const std::string& name : commandLine_) {
+    if (GetFileExtension(name, true) == "TBH") {
+      if (!SubCommand(25, name, run)) return false;
+      loaded = true;
+    } else if (!name.empty() && !SubCommand(2, name, run)) {
+      return false;
+    }
+  }
+  return loaded || SubCommand(25, run.Param, run);
+}
