@@ -150,6 +150,7 @@ void TGSGUI::ConnectEvents() {
 
 TGSGUI::~TGSGUI() {
   try {
+    DisconnectEvents();
     QWidget* box = textBox_;
     textBox_ = nullptr;
     FreeObject(box);
@@ -159,6 +160,17 @@ TGSGUI::~TGSGUI() {
     FreeObject(hostForm_);
   } catch (...) {
   }
+}
+
+// Nothing reaches the controller or the main window while the parts are taken down.
+void TGSGUI::DisconnectEvents() {
+  OnUpdate = nullptr;
+  OnBusyChange = nullptr;
+  toolbar_->OnResize = toolbar_->OnClick = toolbar_->OnUpdate = nullptr;
+  canvas_->OnQueryOpen = canvas_->OnQueryNew = nullptr;
+  canvas_->OnBarsMoving = canvas_->OnBarsReleased = canvas_->OnPositionChange = nullptr;
+  canvas_->Controller = nullptr;
+  if (textBox_) QObject::disconnect(textBox_, nullptr, nullptr, nullptr);
 }
 
 void TGSGUI::SetBusy(bool value) {

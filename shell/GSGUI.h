@@ -135,6 +135,7 @@ class TGSGUI : public TObject, public TCanvasController {
   void CreateCanvas();
   void CreateTextBox();
   void ConnectEvents();
+  void DisconnectEvents();
   void RefreshButtons();
   void RefreshActions();
 
