@@ -44,13 +44,20 @@ struct TButtonSpec {
 
 // The toolbar's buttons in slot order; slot 13 is the caption button Apply.
 constexpr TButtonSpec kButtons[TGSGUI::kToolbarButtons] = {
-    {"New", nullptr, "", 1, 0},           {"Open...", nullptr, "", 5, 0},
-    {"Save As...", nullptr, "", 6, 0},    {"Print", nullptr, "", 7, 5},
-    {"Undo", nullptr, "", 8, 0},          {"Copy", nullptr, "", 10, 0},
-    {"Paste", nullptr, "", 11, 0},        {"Paste to Fit", nullptr, "", 12, 5},
-    {"Mirror", nullptr, "", 16, 0},       {"Flip", nullptr, "", 17, 0},
-    {"Rotate", nullptr, " 90", 29, 5},    {"Open", "TextBrush", "...", 27, 0},
-    {"TextBrush", "Properties...", "", 20, 0}, {"Apply", nullptr, "", 31, 0},
+    {"New", nullptr, "", 1, 0},
+    {"Open...", nullptr, "", 5, 0},
+    {"Save As...", nullptr, "", 6, 0},
+    {"Print", nullptr, "", 7, 5},
+    {"Undo", nullptr, "", 8, 0},
+    {"Copy", nullptr, "", 10, 0},
+    {"Paste", nullptr, "", 11, 0},
+    {"Paste to Fit", nullptr, "", 12, 5},
+    {"Mirror", nullptr, "", 16, 0},
+    {"Flip", nullptr, "", 17, 0},
+    {"Rotate", nullptr, " 90", 29, 5},
+    {"Open", "TextBrush", "...", 27, 0},
+    {"TextBrush", "Properties...", "", 20, 0},
+    {"Apply", nullptr, "", 31, 0},
 };
 
 std::string ButtonHint(const TButtonSpec& spec) {
@@ -95,9 +102,9 @@ void TGSGUI::CreateToolbar() {
   bar->show();
   for (int slot = 0; slot < kToolbarButtons; ++slot) {
     const bool caption = slot == kApplySlot;
-    const int index = toolbar_->AddButton(caption ? Translate("Apply") : std::string(), ButtonHint(kButtons[slot]),
-                                          caption ? std::string() : ToolbarGlyph(slot), kButtons[slot].Tag,
-                                          kButtons[slot].Gap);
+    const int index =
+        toolbar_->AddButton(caption ? Translate("Apply") : std::string(), ButtonHint(kButtons[slot]),
+                            caption ? std::string() : ToolbarGlyph(slot), kButtons[slot].Tag, kButtons[slot].Gap);
     if (caption) ApplyIndex = index;
   }
   if (TFont* font = toolbar_->GetButtonFont(ApplyIndex)) {
@@ -111,8 +118,8 @@ void TGSGUI::CreateRequests() {
   PictureOpenRequest = MakeRequest("BMP", ofHideReadOnly | ofFileMustExist, PictureOpenFilter(), kPicturesFolder);
   TextBrushOpenRequest = MakeRequest("TBH", ofHideReadOnly | ofFileMustExist, TextBrushFilter(), kTextBrushFolder);
   PictureSaveRequest = MakeRequest("", ofHideReadOnly | ofPathMustExist, PictureSaveFilter(), kPicturesFolder);
-  TextBrushSaveRequest = MakeRequest("TBH", ofOverwritePrompt | ofHideReadOnly | ofPathMustExist, TextBrushFilter(),
-                                     kTextBrushFolder);
+  TextBrushSaveRequest =
+      MakeRequest("TBH", ofOverwritePrompt | ofHideReadOnly | ofPathMustExist, TextBrushFilter(), kTextBrushFolder);
 }
 
 void TGSGUI::CreateCanvas() {

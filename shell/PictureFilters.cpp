@@ -36,9 +36,9 @@ std::string PictureOpenFilter() {
          Translate("Jpeg") + " (*.jpg)|*.jpg|" + Translate("Bitmap") + " (*.bmp)|*.bmp|" + Translate("Icon") +
          " (*.ico)|*.ico|" + Translate("Portable Pixelmap") + " (*.ppm)|*.ppm|" + Translate("Portable Graymap") +
          " (*.pgm)|*.pgm|" + Translate("Portable Bitmap") + " (*.pbm)|*.pbm|" + Translate("X Bitmap") +
-         " (*.xbm)|*.xbm|" + Translate("Text Picture") + " (*.gsp)|*.gsp|" +
-         Translate("Optimised Multiformat Image") + " (*.omi)|*.omi|" + Translate("Signature") +
-         " (*.htm)|*.htm;*.html|" + Translate("GIF") + " (*.gif)|*.gif|" + Translate("All Files") + " (*.*)|*.*";
+         " (*.xbm)|*.xbm|" + Translate("Text Picture") + " (*.gsp)|*.gsp|" + Translate("Optimised Multiformat Image") +
+         " (*.omi)|*.omi|" + Translate("Signature") + " (*.htm)|*.htm;*.html|" + Translate("GIF") + " (*.gif)|*.gif|" +
+         Translate("All Files") + " (*.*)|*.*";
 }
 
 std::string PictureSaveFilter() {

@@ -84,7 +84,9 @@ class ControllerCommandsTest : public ControllerTest {
 };
 
 TEST_F(ControllerCommandsTest, EveryCommandOfTheTable) {
-  const auto mirrored = [](ControllerTest& t) { ASSERT_TRUE(t.Canvas().FlipMirror(TFlipMirrorMode::fmMirror, t.error)); };
+  const auto mirrored = [](ControllerTest& t) {
+    ASSERT_TRUE(t.Canvas().FlipMirror(TFlipMirrorMode::fmMirror, t.error));
+  };
   const auto greenOnClipboard = [](ControllerTest& t) {
     TBitmap green(2, 2);
     green.Canvas().Brush.Color = kGreen;
@@ -258,10 +260,14 @@ struct SaveAsCase {
 TEST_F(ControllerCommandsTest, SaveAsGivesTheNameTheFilterExtension) {
   ASSERT_TRUE(std::filesystem::create_directory(folder.File("my.pics")));
   const SaveAsCase cases[] = {
-      {3, "a.jpeg", "a.JPG"},       {1, "x.bmp", "x.bmp"},   {12, "page.html", "page.HTM"},
-      {1, "my.pics/photo", "my.pics/photo.BMP"}, {5, "i.Ico", "i.Ico"},
+      {3, "a.jpeg", "a.JPG"},
+      {1, "x.bmp", "x.bmp"},
+      {12, "page.html", "page.HTM"},
+      {1, "my.pics/photo", "my.pics/photo.BMP"},
+      {5, "i.Ico", "i.Ico"},
       // A dialog that hands back an index outside the list saves a bitmap.
-      {0, "zero", "zero.BMP"},      {15, "high", "high.BMP"},
+      {0, "zero", "zero.BMP"},
+      {15, "high", "high.BMP"},
   };
   for (const SaveAsCase& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -363,12 +369,12 @@ struct ScaleCase {
 
 TEST_F(ControllerCommandsTest, EnlargeAndShrinkRoundHalvesToEven) {
   const ScaleCase cases[] = {
-      {3, 3, "25", 4, 4},        // 3.75
-      {1, 1, "-25", 1, 1},       // 0.75, and at least 1
-      {2, 2, "25", 2, 2},        // 2.5 to the even 2
-      {6, 10, "25", 8, 12},      // 7.5 to 8, 12.5 to 12
-      {10, 4, "-25", 8, 3},      // 7.5 to 8, 3
-      {4, 4, "-200", 1, 1},      // below 1
+      {3, 3, "25", 4, 4},          // 3.75
+      {1, 1, "-25", 1, 1},         // 0.75, and at least 1
+      {2, 2, "25", 2, 2},          // 2.5 to the even 2
+      {6, 10, "25", 8, 12},        // 7.5 to 8, 12.5 to 12
+      {10, 4, "-25", 8, 3},        // 7.5 to 8, 3
+      {4, 4, "-200", 1, 1},        // below 1
       {60000, 1, "25", 65535, 1},  // above the largest side
   };
   for (const ScaleCase& c : cases) {

@@ -2,12 +2,12 @@
 // dispatcher, caption and text box, the save-changes question, and the busy state that
 // belongs to the run that set it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
-#include <sys/resource.h>
 
 #include "ControllerFixture.h"
 #include "engine/TextBrush.h"
@@ -36,10 +36,20 @@ TEST_F(ControllerTest, CreateBuildsTheToolbarInFourGroups) {
     int gap;
   };
   const Button buttons[] = {
-      {"New", 1, 0},          {"Open...", 5, 0},  {"Save As...", 6, 0},  {"Print", 7, 5},
-      {"Undo", 8, 0},         {"Copy", 10, 0},    {"Paste", 11, 0},      {"Paste to Fit", 12, 5},
-      {"Mirror", 16, 0},      {"Flip", 17, 0},    {"Rotate 90", 29, 5},  {"Open TextBrush...", 27, 0},
-      {"TextBrush Properties...", 20, 0},         {"Apply", 31, 0},
+      {"New", 1, 0},
+      {"Open...", 5, 0},
+      {"Save As...", 6, 0},
+      {"Print", 7, 5},
+      {"Undo", 8, 0},
+      {"Copy", 10, 0},
+      {"Paste", 11, 0},
+      {"Paste to Fit", 12, 5},
+      {"Mirror", 16, 0},
+      {"Flip", 17, 0},
+      {"Rotate 90", 29, 5},
+      {"Open TextBrush...", 27, 0},
+      {"TextBrush Properties...", 20, 0},
+      {"Apply", 31, 0},
   };
   TToolbars& bar = gui->Toolbar();
   EXPECT_EQ(bar.Count(), 14);
@@ -62,6 +72,26 @@ TEST_F(ControllerTest, CreateBuildsTheToolbarInFourGroups) {
   EXPECT_FALSE(gui->Canvas().TextBrush().AutoRender());
   EXPECT_EQ(gui->TextBox()->parentWidget(), bar.Form());
   EXPECT_EQ(gui->TextBox()->toolTip(), "text");
+}
+
+TEST_F(ControllerTest, AClickOnAButtonRunsItsCommand) {
+  TToolbars& bar = gui->Toolbar();
+  const TToolbarsItem& mirror = bar.Item(8);
+  bar.FormMouseDown(TMouseButton::mbLeft, mirror.Left + mirror.Width / 2, mirror.Top + mirror.Height / 2);
+  bar.FormMouseUp(TMouseButton::mbLeft);
+  EXPECT_EQ(TopLeft(), Pattern(kWidth - 1, 0));
+
+  // A press beside every button runs nothing; neither does one on a disabled button (Undo,
+  // slot 4, once there is no undo copy).
+  bar.FormMouseDown(TMouseButton::mbLeft, bar.FreeArea().Left + 2, mirror.Top + 2);
+  bar.FormMouseUp(TMouseButton::mbLeft);
+  Canvas().ClearUndo();
+  gui->Refresh(false);
+  const TToolbarsItem& undo = bar.Item(4);
+  bar.FormMouseDown(TMouseButton::mbLeft, undo.Left + 1, undo.Top + 1);
+  bar.FormMouseUp(TMouseButton::mbLeft);
+  EXPECT_EQ(TopLeft(), Pattern(kWidth - 1, 0));
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 TEST_F(ControllerTest, CreateFillsTheFourRequests) {
@@ -130,9 +160,9 @@ TEST_F(ControllerTest, QueriesAnswerWithoutRunning) {
     bool answer;
     bool refreshes;
   };
-  const Query queries[] = {{0, true, false},    {100, true, false},   {38, true, true},   {99, true, true},
-                           {138, false, false}, {-38, false, false},  {-3, false, false}, {-1, true, false},
-                           {103, true, false},  {137, true, false},   {1000, false, false}};
+  const Query queries[] = {{0, true, false},    {100, true, false},  {38, true, true},    {99, true, true},
+                           {138, false, false}, {-38, false, false}, {-3, false, false},  {-1, true, false},
+                           {103, true, false},  {137, true, false},  {1000, false, false}};
   for (const Query& q : queries) {
     SCOPED_TRACE(q.id);
     updates = 0;
