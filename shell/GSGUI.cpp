@@ -10,11 +10,11 @@
 #include <QWidget>
 
 #include "engine/CanvasWidget.h"
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/MessagePump.h"
 #include "platform/QtBridge.h"
 #include "shell/PictureFilters.h"
+#include "shell/Question.h"
 #include "shell/TextBrushDialog.h"
 #include "shell/ToolbarGlyphs.h"
 #include "shell/Toolbars.h"
@@ -275,11 +275,7 @@ void TGSGUI::ResetModified() {
 void TGSGUI::AskSaveChanges(TObject*, bool& allowed) {
   try {
     if (!canvas_->Modified) return;
-    TMessageRequest question;
-    question.Text = Translate("Save changes to ") + ExtractName(canvas_->FileName) + "?";
-    question.Icon = TMsgIcon::miWarning;
-    question.Buttons = mbYesNoCancel;
-    switch (Dialogs().MessageBox(question)) {
+    switch (AskQuestion(Translate("Save changes to ") + ExtractName(canvas_->FileName) + "?", mbYesNoCancel)) {
       case TModalResult::mrNo:
         allowed = true;
         break;

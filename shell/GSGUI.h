@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/Glintscribe.h"
@@ -24,11 +23,9 @@ class TToolbars;
 
 class TGSGUI : public TObject, public TCanvasController {
  public:
-  static constexpr int kFirstCommand = 1;
   static constexpr int kLastCommand = 37;
   static constexpr int kVisibleQuery = 100;
   static constexpr int kToolbarButtons = 14;
-  static constexpr int kSaveFilterCount = 14;
 
   // Builds host form, toolbar with its 14 buttons, the four requests, the TextBrush dialog,
   // the canvas and the text box, then refreshes. Raises when no widget application runs.

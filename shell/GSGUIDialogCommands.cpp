@@ -2,10 +2,10 @@
 // the default TextBrush, the TextBrush files and clipboard, the background colour dialog,
 // the New and Resize dialogs, applying the text and closing the document.
 #include "engine/TextBrush.h"
-#include "platform/Dialogs.h"
 #include "platform/ErrorTexts.h"
 #include "shell/CommandRun.h"
 #include "shell/NewImageDlg.h"
+#include "shell/Question.h"
 #include "shell/TextBrushDialog.h"
 #include "support/General.h"
 #include "support/Language.h"
@@ -65,11 +65,7 @@ bool TGSGUI::TextBrushProperties(TCommandRun& run) {
 }
 
 bool TGSGUI::RestoreDefaultTextBrush(TCommandRun&) {
-  TMessageRequest question;
-  question.Text = Translate("Restore default") + "?";
-  question.Icon = TMsgIcon::miWarning;
-  question.Buttons = mbYes | mbCancel;
-  if (Dialogs().MessageBox(question) != TModalResult::mrYes) return true;
+  if (AskQuestion(Translate("Restore default") + "?", mbYes | mbCancel) != TModalResult::mrYes) return true;
   textBrushDialog_->TextBrush().Reset();
   ApplyDialogBrush();
   return true;

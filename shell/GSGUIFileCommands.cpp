@@ -1,10 +1,10 @@
 // The controller's file commands: the picture open dialog, Save As with its format table and
 // replace question, the TextBrush open and save dialogs and the start-up command that takes
 // the command-line files.
-#include "platform/Dialogs.h"
 #include "platform/ErrorTexts.h"
 #include "shell/CommandRun.h"
 #include "shell/PictureFilters.h"
+#include "shell/Question.h"
 #include "support/Language.h"
 #include "support/Paths.h"
 
@@ -17,12 +17,9 @@ bool RunFileDialog(TOpenInfo& request, TDialogClass dialogClass, const std::stri
 
 // "This file already exists." with the name; only Yes replaces the file.
 bool ReplaceAllowed(const std::string& name) {
-  TMessageRequest question;
-  question.Text = name + "\r\n" + Translate("This file already exists.") + "\r\n\r\n" +
-                  Translate("Replace existing file") + Translate("?");
-  question.Icon = TMsgIcon::miWarning;
-  question.Buttons = mbYesNo;
-  return Dialogs().MessageBox(question) == TModalResult::mrYes;
+  const std::string text = name + "\r\n" + Translate("This file already exists.") + "\r\n\r\n" +
+                           Translate("Replace existing file") + Translate("?");
+  return AskQuestion(text, mbYesNo) == TModalResult::mrYes;
 }
 }  // namespace
 

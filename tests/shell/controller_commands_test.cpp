@@ -293,6 +293,7 @@ TEST_F(ControllerCommandsTest, SaveAsSetsTheFormatFlagOnlyWhenItSaves) {
   EXPECT_EQ(desktop.FileDialogs.Requests.size(), 3u);
   EXPECT_EQ(Questions().size(), 2u);
   EXPECT_EQ(Questions()[0], existing + "\r\nThis file already exists.\r\n\r\nReplace existing file?");
+  EXPECT_EQ(desktop.Dialogs.Boxes.front().Buttons, mbYesNo);
   EXPECT_EQ(ReadWholeFile(existing), before);
   EXPECT_FALSE(Canvas().Transparent);
   EXPECT_FALSE(gui->Busy());

@@ -293,6 +293,8 @@ TEST_F(ControllerTest, TheSaveChangesQuestionGuardsNewAndOpen) {
     EXPECT_EQ(Canvas().Picture().Width() == 9, c.newPicture);
     EXPECT_EQ(Canvas().Modified, c.modified);
     EXPECT_EQ(Questions().front(), "Save changes to Untitled.bmp?");
+    EXPECT_EQ(desktop.Dialogs.Boxes.front().Buttons, mbYesNoCancel);
+    EXPECT_EQ(desktop.Dialogs.Boxes.front().Caption, "Warning");
     EXPECT_TRUE(ErrorBoxes().empty());
     EXPECT_FALSE(gui->Busy());
   }
