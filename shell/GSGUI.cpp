@@ -78,10 +78,19 @@ TOpenInfo MakeRequest(const char* defaultExt, TOpenOptions options, std::string 
 }  // namespace
 
 TGSGUI::TGSGUI() {
+  try {
+    Build();
+  } catch (...) {
+    FreeParts();
+    throw;
+  }
+}
+
+void TGSGUI::Build() {
   RequireWidgetApplication();
   hostForm_ = CreateEmbeddedForm(nullptr);
   if (!hostForm_) throw EOutOfMemory();
-  auto* layout = new QVBoxLayout(hostForm_);
+  auto* layout = new QVBoxLayout(hostForm_.data());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   CreateToolbar();
@@ -155,7 +164,11 @@ void TGSGUI::ConnectEvents() {
   canvas_->OnPositionChange = update;
 }
 
-TGSGUI::~TGSGUI() {
+TGSGUI::~TGSGUI() { FreeParts(); }
+
+// Text box, toolbar, TextBrush dialog, canvas and host form, in this order; also after a
+// construction that failed halfway.
+void TGSGUI::FreeParts() {
   try {
     DisconnectEvents();
     QWidget* box = textBox_;
@@ -164,7 +177,9 @@ TGSGUI::~TGSGUI() {
     toolbar_.reset();
     textBrushDialog_.reset();
     canvas_.reset();
-    FreeObject(hostForm_);
+    QWidget* form = hostForm_;
+    hostForm_ = nullptr;
+    FreeObject(form);
   } catch (...) {
   }
 }
@@ -173,10 +188,12 @@ TGSGUI::~TGSGUI() {
 void TGSGUI::DisconnectEvents() {
   OnUpdate = nullptr;
   OnBusyChange = nullptr;
-  toolbar_->OnResize = toolbar_->OnClick = toolbar_->OnUpdate = nullptr;
-  canvas_->OnQueryOpen = canvas_->OnQueryNew = nullptr;
-  canvas_->OnBarsMoving = canvas_->OnBarsReleased = canvas_->OnPositionChange = nullptr;
-  canvas_->Controller = nullptr;
+  if (toolbar_) toolbar_->OnResize = toolbar_->OnClick = toolbar_->OnUpdate = nullptr;
+  if (canvas_) {
+    canvas_->OnQueryOpen = canvas_->OnQueryNew = nullptr;
+    canvas_->OnBarsMoving = canvas_->OnBarsReleased = canvas_->OnPositionChange = nullptr;
+    canvas_->Controller = nullptr;
+  }
   if (textBox_) QObject::disconnect(textBox_, nullptr, nullptr, nullptr);
 }
 

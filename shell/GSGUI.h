@@ -5,6 +5,9 @@
 // negations ask whether it is enabled, their values + 100 whether it is visible.
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +17,6 @@
 #include "shell/OpenHandler.h"
 
 class QAction;
-class QLineEdit;
-class QWidget;
 class TBitmap;
 class TTextBrush;
 class TTextBrushDialog;
@@ -131,8 +132,10 @@ class TGSGUI : public TObject, public TCanvasController {
   void CreateRequests();
   void CreateCanvas();
   void CreateTextBox();
+  void Build();
   void ConnectEvents();
   void DisconnectEvents();
+  void FreeParts();
   void RefreshButtons();
   void RefreshActions();
 
@@ -159,8 +162,9 @@ class TGSGUI : public TObject, public TCanvasController {
   bool TextBrushProperties(TCommandRun& run);
   bool RestoreDefaultTextBrush(TCommandRun& run);
 
-  QWidget* hostForm_ = nullptr;
-  QLineEdit* textBox_ = nullptr;
+  // Watched, as a window that parents the host form may take it down first.
+  QPointer<QWidget> hostForm_;
+  QPointer<QLineEdit> textBox_;
   std::unique_ptr<TToolbars> toolbar_;
   std::unique_ptr<TTextBrushDialog> textBrushDialog_;
   std::unique_ptr<TGlintscribe> canvas_;
