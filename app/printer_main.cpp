@@ -65,12 +65,8 @@ int Print(const TPrintArguments& arguments) {
   return 0;
 }
 
-bool AsksForHelp(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--help") return true;
-  }
-  return false;
-}
+// Only as the one argument: a picture's name may read "--help" too.
+bool AsksForHelp(int argc, char** argv) { return argc == 2 && std::string(argv[1]) == "--help"; }
 
 }  // namespace
 

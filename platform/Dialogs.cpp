@@ -88,6 +88,7 @@ void SetDialogs(TDialogs* dialogs) { current = dialogs; }
 TModalResult TScriptedDialogs::MessageBox(const TMessageRequest& request) {
   Boxes.push_back(request);
   if (RaiseOnBox) throw std::runtime_error("box failed");
+  if (WhileOpen) WhileOpen();
   if (Answers.empty()) return TModalResult::mrNone;
   const TModalResult answer = Answers.front();
   Answers.pop_front();

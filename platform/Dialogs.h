@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class TScriptedDialogs : public TDialogs {
   std::deque<TColor> Colors;
   // Raise from the next box instead of answering.
   bool RaiseOnBox = false;
+  // Runs while a box is open, as the events that a box's modal loop dispatches.
+  std::function<void()> WhileOpen;
   std::vector<TMessageRequest> Boxes;
   std::vector<TColor> ColorRequests;
 };

@@ -8,9 +8,9 @@
 #include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
-#include <memory>
 
 #include "platform/QtBridge.h"
+#include "platform/ServiceInstance.h"
 
 namespace {
 constexpr char kTagProperty[] = "glintscribeTag";
@@ -124,16 +124,7 @@ int ControlTag(const QWidget* control) {
   return tag.isValid() ? tag.toInt() : -1;
 }
 
-TController* Controller() {
-  static std::unique_ptr<TController> controller = []() -> std::unique_ptr<TController> {
-    try {
-      return std::make_unique<TController>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return controller.get();
-}
+TController* Controller() { return ServiceInstance<TController>(); }
 
 TController* GetController() {
   try {

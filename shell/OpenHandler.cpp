@@ -1,9 +1,8 @@
 // The file dialog service.
 #include "shell/OpenHandler.h"
 
-#include <memory>
-
 #include "platform/FileDialogs.h"
+#include "platform/ServiceInstance.h"
 #include "shell/FilePreview.h"
 #include "support/Language.h"
 #include "support/Paths.h"
@@ -79,13 +78,4 @@ bool topenhandler::Execute(TOpenInfo& info, TDialogClass dialogClass, const std:
   }
 }
 
-topenhandler* OpenHandler() {
-  static std::unique_ptr<topenhandler> handler = []() -> std::unique_ptr<topenhandler> {
-    try {
-      return std::make_unique<topenhandler>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return handler.get();
-}
+topenhandler* OpenHandler() { return ServiceInstance<topenhandler>(); }

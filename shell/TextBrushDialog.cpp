@@ -147,6 +147,7 @@ void TTextBrushDialog::LoadControls() {
 
 bool TTextBrushDialog::ApplyControls() {
   bool changed = false;
+  applying_ = true;
   try {
     changed = ApplyFont() || changed;
     changed = ApplySize() || changed;
@@ -163,6 +164,7 @@ bool TTextBrushDialog::ApplyControls() {
     EnableButtons(!changed);
   } catch (...) {
   }
+  applying_ = false;
   return changed;
 }
 
@@ -269,8 +271,9 @@ void TTextBrushDialog::DrawPreview() {
 
 void TTextBrushDialog::TimerTick() {
   try {
-    // A render that lets messages run (OK renders outside the tick) is not interrupted.
-    if (!form_ || !form_->isVisible() || textBrush_->Busy()) return;
+    // OK applies and renders outside the tick: a tick from the loop of the size question or
+    // from a render that lets messages run must not start another pass inside that one.
+    if (!form_ || !form_->isVisible() || applying_ || textBrush_->Busy()) return;
     stripePhase_ = 1 - stripePhase_;
     DrawPreview();
     if (ApplyControls()) RenderBrush();

@@ -38,7 +38,7 @@ class TTextBrushDialog : public TObject {
   // stays) and has the window repaint it.
   void DrawPreview();
   // The shared timer's 100 ms slot: moves the stripes, redraws, applies and renders; nothing
-  // while the window is hidden or the brush is rendering.
+  // while the window is hidden, the controls are being applied or the brush is rendering.
   void TimerTick();
   // The brush's status reports: progress bar, status text, then queued messages run.
   void BrushStatus(const std::string& text, int code);
@@ -75,6 +75,8 @@ class TTextBrushDialog : public TObject {
   void EnableButtons(bool enabled);
 
   bool forceApply_ = false;
+  // An ApplyControls pass is running (it may wait in the size question's modal loop).
+  bool applying_ = false;
   std::unique_ptr<TBrushDialogWindow> form_;
   std::unique_ptr<TBitmap> preview_;
   int stripePhase_ = 0;

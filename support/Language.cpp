@@ -3,10 +3,10 @@
 // translation, the "&" going before the first occurrence of its letter.
 #include "support/Language.h"
 
-#include <memory>
 #include <vector>
 
 #include "platform/ErrorTexts.h"
+#include "platform/ServiceInstance.h"
 #include "support/General.h"
 #include "support/LanguageKeys.h"
 
@@ -152,16 +152,7 @@ int TLiteLanguage::AddTranslation(const std::string& source, const std::string& 
   return count_++;
 }
 
-TLiteLanguage* Language() {
-  static const std::unique_ptr<TLiteLanguage> instance = []() -> std::unique_ptr<TLiteLanguage> {
-    try {
-      return std::make_unique<TLiteLanguage>(true);
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return instance.get();
-}
+TLiteLanguage* Language() { return ServiceInstance<TLiteLanguage, true>(); }
 
 std::string Translate(const std::string& text) {
   TLiteLanguage* language = Language();

@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorTexts.h"
+#include "platform/ServiceInstance.h"
 #include "support/Language.h"
 #include "support/Paths.h"
 
@@ -70,13 +71,4 @@ TApp::TApp() {
   if (!error) ProgramPath = self.string();
 }
 
-TApp* App() {
-  static std::unique_ptr<TApp> app = []() -> std::unique_ptr<TApp> {
-    try {
-      return std::make_unique<TApp>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return app.get();
-}
+TApp* App() { return ServiceInstance<TApp>(); }

@@ -17,6 +17,7 @@
 #include "platform/Stream.h"
 #include "support/General.h"
 #include "support/HelpExport.h"
+#include "support/PrinterProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -314,13 +315,10 @@ TZFile* ZFile() {
   return &zfile;
 }
 
+// Each deletion is skipped without a data folder, where its name would be taken in the
+// current folder: a file of the user's that only shares the name.
 void CleanUpAtEndOfRun() {
   if (TZFile* zfile = ZFile()) zfile->PurgeTempFiles();
-  TPaths* paths = Paths();
-  const std::string temp = DataPath(kTempFolder);
-  // Without a data folder the names below would be taken in the current folder: files of
-  // the user's that only share those names.
-  if (!paths || temp.empty()) return;
-  paths->DeleteFile(temp + kPrinterBitmapName);
+  DeletePrinterBitmap();
   CleanUpFiles();
 }

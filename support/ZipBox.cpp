@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ErrorTexts.h"
+#include "platform/ServiceInstance.h"
 #include "support/General.h"
 #include "support/Paths.h"
 #include "support/ZipHandler.h"
@@ -201,13 +202,4 @@ void TZipBox::DoProgress(int percent, int index, int phase) {
   CallHandler(this, OnProgress);
 }
 
-TZipBox* ZipBox() {
-  static const std::unique_ptr<TZipBox> instance = []() -> std::unique_ptr<TZipBox> {
-    try {
-      return std::make_unique<TZipBox>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return instance.get();
-}
+TZipBox* ZipBox() { return ServiceInstance<TZipBox>(); }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "platform/ErrorTexts.h"
+#include "platform/ServiceInstance.h"
 
 namespace {
 
@@ -68,13 +68,4 @@ bool TZipHandler::Inflate(TMemoryStream& stream, int64_t limit, std::string& err
   return true;
 }
 
-TZipHandler* ZipHandler() {
-  static const std::unique_ptr<TZipHandler> instance = []() -> std::unique_ptr<TZipHandler> {
-    try {
-      return std::make_unique<TZipHandler>();
-    } catch (...) {
-      return nullptr;
-    }
-  }();
-  return instance.get();
-}
+TZipHandler* ZipHandler() { return ServiceInstance<TZipHandler>(); }

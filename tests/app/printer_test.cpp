@@ -45,16 +45,18 @@ std::string RedBitmap(const TempFolder& folder, int width, int height) {
 TEST(PrintingProgram, PrintsThePictureFittedAndCentredUnderItsName) {
   struct Case {
     int width, height;
+    std::string name;
   };
-  for (const Case c : {Case{200, 100}, Case{60, 300}}) {
+  // A picture named like an option is still a name.
+  for (const Case& c : {Case{200, 100, "my \"cat\".bmp"}, Case{60, 300, "--help"}}) {
     TempFolder folder;
     const std::string pdf = folder.File("out.pdf");
     const ToolResult run =
-        RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), "my \"cat\".bmp"});
+        RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), c.name});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const ToolResult info = RunTool({"/usr/bin/pdfinfo", pdf});
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Title:           my \"cat\".bmp\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Title:           " + c.name + "\n"), std::string::npos) << info.out;
 
     const ToolResult render = RunTool({"/usr/bin/pdftoppm", "-r", "36", pdf});
     const RgbPicture page = ParsePpm(render.out);

@@ -271,6 +271,25 @@ TEST_F(TextBrushDialogTest, EnterRightAfterAnEditKeepsTheEditRendered) {
   EXPECT_GT(Brush().Bitmap().Height(), heightBefore);
 }
 
+// OK right after typing a large size asks outside the tick, with the shared timer running:
+// the ticks that the question's modal loop dispatches must not ask again inside it.
+TEST_F(TextBrushDialogTest, OKRightAfterALargeSizeAsksOnceWhileTheTimerTicks) {
+  desktop.Dialogs.Answers = {TModalResult::mrOK};
+  desktop.Dialogs.WhileOpen = [this] {
+    if (desktop.Dialogs.Boxes.size() < 3) Advance();
+  };
+  const bool accepted = Execute([this] {
+    Advance();
+    Advance();
+    Type(Controls().SizeBox, "500");
+    Controls().OKButton->click();
+  });
+  desktop.Dialogs.WhileOpen = nullptr;
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(Brush().Font().Size(), 500);
+}
+
 TEST_F(TextBrushDialogTest, CancelAndEscapeGiveTheBrushBackAsItWasOpened) {
   struct Case {
     const char* name;

@@ -1,0 +1,18 @@
+// The one instance of a program-wide service object: made on the first call (with the
+// given constructor arguments) and freed when the program ends; nullptr when it cannot be
+// made.
+#pragma once
+
+#include <memory>
+
+template <class T, auto... Arguments>
+T* ServiceInstance() {
+  static const std::unique_ptr<T> instance = []() -> std::unique_ptr<T> {
+    try {
+      return std::make_unique<T>(Arguments...);
+    } catch (...) {
+      return nullptr;
+    }
+  }();
+  return instance.get();
+}
