@@ -1,13 +1,27 @@
 // Glintscribe's entry point: the one Qt application of the program, on the platform that the
-// environment names. The main window comes with the application shell.
+// environment names, and the main window with the files of the command line.
 #include <QApplication>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/MainWindow.h"
+#include "support/Paths.h"
 
 int main(int argc, char** argv) {
   // A file that outgrows the size limit fails its write instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
-  std::puts("Glintscribe: the engine and formats are built; the main window comes later.");
-  return 0;
+  // The orderly exit ends the program, not the last window that closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The application has taken its own options out of argv; the rest are files, byte for byte.
+  const std::vector<std::string> files(argv + 1, argv + argc);
+  int exitCode = EXIT_FAILURE;
+  {
+    TForm1 window(files);
+    if (window.FormCreate()) exitCode = QApplication::exec();
+  }
+  CleanUpAtEndOfRun();
+  return exitCode;
 }

@@ -1,0 +1,292 @@
+// The main window: construction, the start-up sequence, the orderly exit with its guard
+// against ending inside a running command, the busy state, the status bar and the on-top
+// style.
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "engine/Formats.h"
+#include "engine/Glintscribe.h"
+#include "platform/Forms.h"
+#include "platform/MessagePump.h"
+#include "platform/QtBridge.h"
+#include "shell/BuiltInStores.h"
+#include "shell/CompactSplash.h"
+#include "shell/GSGUI.h"
+#include "shell/SplashTexts.h"
+#include "shell/SupportFiles.h"
+#include "shell/TranslateMenu.h"
+#include "support/General.h"
+#include "support/Language.h"
+#include "support/MessageBoxes.h"
+#include "support/Paths.h"
+
+namespace {
+constexpr char kTitle[] = "Glintscribe";
+constexpr char kVersion[] = "1.00.571";
+constexpr TColor kSplashTextColor = RGB(50, 50, 100);
+constexpr int kSplashFontSize = 7;
+constexpr int kSplashLabelLeft = 15;
+constexpr int kSplashLabelBottom = 40;
+constexpr int kStatusBarHeight = 18;
+constexpr std::array<int, TForm1::kStatusPanels> kPanelWidths = {100, 100, 80, 50};
+constexpr int kCloseDocument = 35;
+constexpr int kNewPicture = 1;
+constexpr int kStartUpFiles = 30;
+constexpr int kSplashSeconds = 1;
+
+std::string SizeText(int width, int height) { return IntToText(width) + "w x " + IntToText(height) + "h"; }
+
+std::string BytesText(int width, int height) {
+  std::string text;
+  PictureBytesText(width, height, text);
+  return text;
+}
+}  // namespace
+
+TForm1::TForm1(std::vector<std::string> commandLine) : commandLine_(std::move(commandLine)) {
+  CreateMainMenu();
+  CreateStatusBar();
+}
+
+TForm1::~TForm1() {
+  Splash.reset();
+  ViewController.reset();
+}
+
+bool TForm1::FormCreate() {
+  startingUp_ = true;
+  try {
+    QApplication::setApplicationName(kTitle);
+    setWindowTitle(kTitle);
+    CreateSplash();
+    SetClientSize(kClientWidth, kClientHeight);
+    CenterForm(this);
+    CreateViewController();
+    TranslateMenu(menuBar());
+    RegisterPictureFormats();
+    Paths()->CopyFile(App()->ProgramPath, DataPath(kToolsFolder) + kProductName + ".EXE");
+    LoadSystemSettings();
+    RunCommand(kNewPicture);
+    std::string ignored;
+    ViewController->SetCommandLine(commandLine_);
+    ViewController->RunCommand(kStartUpFiles, SavedBrushFileName(), false, ignored);
+    SetBusy(false);
+    CenterForm(this);
+    UpdateStatus(nullptr);
+    show();
+    Splash->CloseAfter(kSplashSeconds);
+    startingUp_ = false;
+    return true;
+  } catch (...) {
+    startingUp_ = false;
+    if (Splash) Splash->Form->hide();
+    ShowError(ErrorText::OutOfMemory);
+    return false;
+  }
+}
+
+void TForm1::CreateSplash() {
+  LoadWebSettings();
+  Splash = std::make_unique<TCompactSplash>();
+  Splash->Title = kTitle;
+  Splash->Font.SetColor(kSplashTextColor);
+  Splash->Font.SetSize(kSplashFontSize);
+  Splash->Font.SetStyle(fsBold);
+  Splash->LabelLeft = kSplashLabelLeft;
+  Splash->LabelBottom = kSplashLabelBottom;
+  Splash->Subtitle = "(" + Translate(SplashText::SubtitleWord) + ")";
+  Splash->Version = kVersion;
+  UnpackCore(CoreStorePicture(), Splash->Picture);
+  Splash->ShowSplash();
+}
+
+void TForm1::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(kStatusBarHeight);
+  for (int panel = 0; panel < kStatusPanels; ++panel) {
+    StatusPanels[panel] = new QLabel(bar);
+    StatusPanels[panel]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The last panel takes the rest of the bar.
+    if (panel < kStatusPanels - 1) StatusPanels[panel]->setFixedWidth(kPanelWidths[panel]);
+    bar->addWidget(StatusPanels[panel], panel == kStatusPanels - 1 ? 1 : 0);
+  }
+}
+
+void TForm1::CreateViewController() {
+  ViewController = std::make_unique<TGSGUI>();
+  setCentralWidget(ViewController->HostForm());
+  ViewController->HostForm()->show();
+  ViewController->OnUpdate = [this](TObject* sender) { UpdateStatus(sender); };
+  ViewController->OnBusyChange = [this](TObject* sender) { BusyChanged(sender); };
+  for (const TMainMenu::TStateItems* items :
+       {&Menu.FileStates, &Menu.EditStates, &Menu.ImageStates, &Menu.TextBrushStates, &Menu.ShortcutStates}) {
+    for (const auto& [action, id] : *items) ViewController->RegisterAction(action, id);
+  }
+  ViewController->Refresh(false);
+}
+
+void TForm1::SetClientSize(int width, int height) { resize(width, height + menuBar()->sizeHint().height()); }
+
+int TForm1::ClientHeight() const { return height() - (menuBar()->isVisible() ? menuBar()->height() : 0); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  try {
+    FormResize();
+  } catch (...) {
+  }
+}
+
+void TForm1::FormResize() {
+  const int menuHeight = height() - ClientHeight();
+  if (width() >= kMinClientWidth && ClientHeight() >= kMinClientHeight) return;
+  resize(std::max(width(), kMinClientWidth), std::max(ClientHeight(), kMinClientHeight) + menuHeight);
+}
+
+bool TForm1::RunCommandParam(int id, const std::string& param) {
+  try {
+    return ViewController && ViewController->CommandParam(id, param);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TForm1::RunCommand(int id) { return RunCommandParam(id, {}); }
+
+void TForm1::UpdateMenuItem(QAction* item, int id) {
+  if (ViewController) ViewController->UpdateMenuItem(item, id);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  try {
+    if (ended_) {
+      event->accept();
+    } else if (exiting_) {
+      return;  // the exit under way asks its question and decides
+    } else if (ExitBlocked()) {
+      DeferExit();
+    } else {
+      ExitSystem();
+    }
+  } catch (...) {
+  }
+}
+
+bool TForm1::ExitBlocked() const {
+  return startingUp_ || GetBusy() || (ViewController && ViewController->Busy()) || (Splash && Splash->Waiting()) ||
+         QApplication::activeModalWidget() != nullptr;
+}
+
+void TForm1::DeferExit() {
+  if (exitPending_) return;
+  exitPending_ = true;
+  QTimer::singleShot(kExitRetryMs, this, [this] { RetryDeferredExit(); });
+}
+
+void TForm1::RetryDeferredExit() {
+  exitPending_ = false;
+  if (ended_) return;
+  if (ExitBlocked()) {
+    DeferExit();
+    return;
+  }
+  close();
+}
+
+bool TForm1::ExitSystem() {
+  if (exiting_ || !ViewController) return false;
+  exiting_ = true;
+  bool result = false;
+  try {
+    if (RunCommand(-kCloseDocument)) RunCommand(kCloseDocument);
+    if (!ViewController->IsModified()) {
+      hide();
+      SaveSystemSettings();
+      Splash.reset();
+      ViewController.reset();
+      ended_ = true;
+      result = true;
+      QCoreApplication::exit(0);
+    }
+  } catch (...) {
+  }
+  exiting_ = false;
+  return result;
+}
+
+void TForm1::SetBusy(bool value) {
+  if (value != busyCursor_) {
+    if (value) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QApplication::restoreOverrideCursor();
+    }
+    busyCursor_ = value;
+  }
+  Menu.File1->menuAction()->setEnabled(!value);
+  for (QMenu* menu : {Menu.Edit1, Menu.Image1, Menu.TextBrush1, Menu.Info1}) {
+    menu->menuAction()->setEnabled(Menu.File1->menuAction()->isEnabled());
+  }
+  ProcessMessages();
+}
+
+bool TForm1::GetBusy() const { return !Menu.File1->menuAction()->isEnabled(); }
+
+void TForm1::BusyChanged(TObject*) {
+  try {
+    if (ViewController && GetBusy() != ViewController->Busy()) {
+      SetBusy(ViewController->Busy());
+      ProcessMessages();
+    }
+  } catch (...) {
+  }
+}
+
+void TForm1::SetOnTop(bool value) {
+  if (value == GetOnTop()) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, value);
+  if (shown) show();
+}
+
+bool TForm1::GetOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TForm1::UpdateStatus(TObject*) {
+  try {
+    if (!ViewController) return;
+    const QString caption = ToQString(ViewController->Caption);
+    if (windowTitle() != caption) setWindowTitle(caption);
+    const TBitmap& picture = ViewController->GetPicture();
+    const TPoint cursor = ViewController->Canvas().CursorPos();
+    SetPanelText(0, SizeText(picture.Width(), picture.Height()));
+    SetPanelText(1, BytesText(picture.Width(), picture.Height()));
+    SetPanelText(2, IntToText(cursor.X) + "," + IntToText(cursor.Y));
+    SetPanelText(3, ActivityText());
+  } catch (...) {
+  }
+}
+
+std::string TForm1::ActivityText() const {
+  TGlintscribe& canvas = ViewController->Canvas();
+  if (canvas.IsResizing()) {
+    TPoint size;
+    canvas.GetBarSize(size);
+    return Translate("Resize to") + " " + SizeText(size.X, size.Y) + " (" + BytesText(size.X, size.Y) + ")";
+  }
+  return Translate(ViewController->Busy() ? "Working" : "Ready");
+}
+
+void TForm1::SetPanelText(int panel, const std::string& text) {
+  const QString value = ToQString(text);
+  if (StatusPanels[panel]->text() != value) StatusPanels[panel]->setText(value);
+}
