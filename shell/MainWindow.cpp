@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
+#include <filesystem>
 
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
@@ -22,6 +25,7 @@
 #include "shell/GSGUI.h"
 #include "shell/SplashTexts.h"
 #include "shell/SupportFiles.h"
+#include "shell/SystemSettings.h"
 #include "shell/TranslateMenu.h"
 #include "support/General.h"
 #include "support/Language.h"
@@ -43,6 +47,21 @@ constexpr int kStartUpFiles = 30;
 constexpr int kSplashSeconds = 1;
 
 std::string SizeText(int width, int height) { return IntToText(width) + "w x " + IntToText(height) + "h"; }
+
+// The copy of the program is up to date when it has the program's size and time.
+bool SameFileStamp(const std::string& source, const std::string& target) {
+  std::error_code error;
+  const auto sourceSize = std::filesystem::file_size(source, error);
+  if (error || sourceSize != std::filesystem::file_size(target, error) || error) return false;
+  const auto sourceTime = std::filesystem::last_write_time(source, error);
+  return !error && sourceTime == std::filesystem::last_write_time(target, error) && !error;
+}
+
+void CopyFileStamp(const std::string& source, const std::string& target) {
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(source, error);
+  if (!error) std::filesystem::last_write_time(target, time, error);
+}
 
 std::string BytesText(int width, int height) {
   std::string text;
@@ -72,7 +91,7 @@ bool TForm1::FormCreate() {
     CreateViewController();
     TranslateMenu(menuBar());
     RegisterPictureFormats();
-    Paths()->CopyFile(App()->ProgramPath, DataPath(kToolsFolder) + kProductName + ".EXE");
+    CopyProgramFile();
     LoadSystemSettings();
     RunCommand(kNewPicture);
     std::string ignored;
@@ -82,6 +101,7 @@ bool TForm1::FormCreate() {
     CenterForm(this);
     UpdateStatus(nullptr);
     show();
+    Splash->Form->raise();
     Splash->CloseAfter(kSplashSeconds);
     startingUp_ = false;
     return true;
@@ -106,6 +126,17 @@ void TForm1::CreateSplash() {
   Splash->Version = kVersion;
   UnpackCore(CoreStorePicture(), Splash->Picture);
   Splash->ShowSplash();
+}
+
+void TForm1::CopyProgramFile() {
+  try {
+    const TApp* app = App();
+    if (!app || app->ProgramPath.empty()) return;
+    const std::string target = DataPath(kToolsFolder) + kProductName + ".EXE";
+    if (SameFileStamp(app->ProgramPath, target)) return;
+    if (Paths()->CopyFile(app->ProgramPath, target)) CopyFileStamp(app->ProgramPath, target);
+  } catch (...) {
+  }
 }
 
 void TForm1::CreateStatusBar() {
@@ -216,7 +247,8 @@ bool TForm1::ExitSystem() {
       ViewController.reset();
       ended_ = true;
       result = true;
-      QCoreApplication::exit(0);
+      // Ends the program's event loop (none runs before the start-up is through).
+      if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
   } catch (...) {
   }

@@ -81,6 +81,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TCompactSplash> Splash;
 
  protected:
+  // Makes the view controller and puts its host form into the window.
+  virtual void CreateViewController();
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -88,7 +90,7 @@ class TForm1 : public QMainWindow {
   void CreateMainMenu();
   void CreateStatusBar();
   void CreateSplash();
-  void CreateViewController();
+  void CopyProgramFile();
   void FormResize();
   void SetClientSize(int width, int height);
   int ClientHeight() const;

@@ -1,0 +1,343 @@
+// The main window headless: the start-up in a fresh data folder, the settings it applies and
+// writes back, the menus, the window size limit, and the exit with its question and its
+// guard against ending inside a running command, a wait or a modal dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "common/Oracle.h"
+#include "common/ScopedDataFolder.h"
+#include "common/ScriptedDesktop.h"
+#include "engine/Glintscribe.h"
+#include "engine/TextBrush.h"
+#include "platform/Canvas.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Tick.h"
+#include "shell/CompactSplash.h"
+#include "shell/GSGUI.h"
+#include "shell/MainWindow.h"
+#include "shell/SupportFiles.h"
+#include "shell/SystemSettings.h"
+#include "support/MessageBoxes.h"
+#include "support/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kInvert = 19;
+
+// A fresh data folder and a scripted desktop; the clock moves a second whenever queued
+// messages run, so the splash's closing wait costs no time.
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    SetTickSource([this] { return now_; });
+    desktop_.MessagePump.OnProcess = [this] {
+      now_ += 1000;
+      if (duringMessages_) duringMessages_();
+    };
+  }
+  ~MainWindowTest() override { SetTickSource({}); }
+
+  std::unique_ptr<TForm1> Start(std::vector<std::string> commandLine = {}) {
+    auto form = std::make_unique<TForm1>(std::move(commandLine));
+    EXPECT_TRUE(form->FormCreate());
+    return form;
+  }
+
+  static void WriteSettings(const std::string& text) { WriteWholeFile(SettingsFileName(), text); }
+
+  // Lets the event loop run until the condition holds or a second has passed.
+  static bool RunEventsUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+  }
+
+  ScopedDataFolder data_;
+  TScriptedDesktop desktop_;
+  uint32_t now_ = 1000;
+  std::function<void()> duringMessages_;
+};
+
+TEST_F(MainWindowTest, StartsInAnEmptyDataFolder) {
+  auto form = Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Splash->Form->isVisible());
+  EXPECT_EQ(form->Splash->Picture.Width(), 438);
+  EXPECT_EQ(form->windowTitle(), "Untitled.bmp - Glintscribe");
+  EXPECT_EQ(form->StatusPanels[0]->text(), "450w x 350h");
+  EXPECT_EQ(form->StatusPanels[1]->text(), "472,500 bytes");
+  EXPECT_EQ(form->StatusPanels[2]->text(), "0,0");
+  EXPECT_EQ(form->StatusPanels[3]->text(), "Ready");
+  EXPECT_FALSE(form->GetBusy());
+  EXPECT_FALSE(form->ViewController->IsModified());
+  EXPECT_TRUE(desktop_.Dialogs.Boxes.empty());
+
+  // The example TextBrushes, once per content version.
+  size_t brushes = 0;
+  for (const auto& entry : fs::directory_iterator(DataPath(kTextBrushFolder))) {
+    brushes += entry.path().extension() == ".tbh";
+  }
+  EXPECT_EQ(brushes, 87u);
+  std::string version;
+  LoadSnippet(kContentVersionSnippet, version);
+  EXPECT_EQ(version, kContentVersion);
+
+  // The program's copy in the product-family folder can be run.
+  const std::string copy = DataPath(kToolsFolder) + "Glintscribe.EXE";
+  ASSERT_TRUE(FileFound(copy));
+  EXPECT_EQ(fs::file_size(copy), fs::file_size(App()->ProgramPath));
+  EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_exec, fs::perms::none);
+
+  // No metafile class: such files fail to open like any unknown extension.
+  EXPECT_EQ(CreateGraphicForExtension("WMF"), nullptr);
+  EXPECT_EQ(CreateGraphicForExtension("EMF"), nullptr);
+  EXPECT_NE(CreateGraphicForExtension("PPM"), nullptr);
+}
+
+TEST_F(MainWindowTest, AFailedCopyOfTheProgramDoesNotStopTheStartUp) {
+  const std::string copy = DataPath(kToolsFolder) + "Glintscribe.EXE";
+  fs::create_directories(copy + "/in the way");
+  auto form = Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(fs::is_directory(copy));
+}
+
+TEST_F(MainWindowTest, AStartUpFailureSaysOutOfMemory) {
+  class TFailingForm : public TForm1 {
+    void CreateViewController() override { throw std::bad_alloc(); }
+  };
+  TFailingForm form;
+  EXPECT_FALSE(form.FormCreate());
+  ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Out of memory");
+  EXPECT_FALSE(form.Splash->Form->isVisible());
+}
+
+TEST_F(MainWindowTest, AppliesTheSettingsFileAtStartUp) {
+  struct Case {
+    const char* file;
+    std::function<void(TForm1&)> check;
+  };
+  const Case cases[] = {
+      {"[Settings]\nText=Hello, \"you\"; there\nFreeFlowing=1\nOnTop=1\nnewW=640\n",
+       [](TForm1& form) {
+         EXPECT_EQ(form.ViewController->GetText(), "Hello, \"you\"; there");
+         EXPECT_EQ(form.ViewController->Canvas().TextBrush().Text(), "Hello, \"you\"; there");
+         EXPECT_TRUE(form.ViewController->GetFreeFlowing());
+         EXPECT_FALSE(form.GetOnTop());
+         EXPECT_EQ(form.ViewController->NewWidth, 450);
+       }},
+      {"[Other]\nINIVer=2\n[Settings]\nnewW=99999\nnewH=-5\nOnTop=1\nrsFIT=1\nFreeFlowing=true\n",
+       [](TForm1& form) {
+         EXPECT_EQ(form.ViewController->NewWidth, 65535);
+         EXPECT_EQ(form.ViewController->NewHeight, 350);
+         EXPECT_TRUE(form.GetOnTop());
+         EXPECT_TRUE(form.ViewController->ResizeFit);
+         EXPECT_FALSE(form.ViewController->GetFreeFlowing());
+       }},
+      {"[Other]\nINIVer=2\n",
+       [](TForm1& form) {
+         EXPECT_EQ(form.ViewController->GetBackgroundColor(), clBlack);
+         // The first picture is filled with it, and counts as unchanged.
+         EXPECT_EQ(form.ViewController->GetPicture().Canvas().Pixel(10, 10), clBlack);
+         EXPECT_FALSE(form.ViewController->IsModified());
+       }},
+  };
+  for (const Case& c : cases) {
+    WriteSettings(c.file);
+    auto form = Start();
+    c.check(*form);
+  }
+}
+
+TEST_F(MainWindowTest, TheExitWritesWhatTheNextStartReads) {
+  {
+    auto form = Start();
+    form->ViewController->SetText("a, b; \"c\"");
+    form->ViewController->NewWidth = 640;
+    form->SetOnTop(true);
+    form->ViewController->GetTextBrush().SetDepth(7);
+    ASSERT_TRUE(form->ExitSystem());
+    EXPECT_TRUE(form->Ended());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->ViewController, nullptr);
+  }
+  EXPECT_TRUE(FileFound(SavedBrushFileName()));
+  auto again = Start();
+  EXPECT_EQ(again->ViewController->GetText(), "a, b; \"c\"");
+  EXPECT_EQ(again->ViewController->NewWidth, 640);
+  EXPECT_TRUE(again->GetOnTop());
+  EXPECT_EQ(again->ViewController->GetTextBrush().Depth(), 7);
+  EXPECT_EQ(again->ViewController->Canvas().TextBrush().Depth(), 7);
+}
+
+TEST_F(MainWindowTest, ExitWithUnsavedChangesFollowsTheAnswer) {
+  struct Case {
+    const char* name;
+    TModalResult answer;
+    bool ends;
+  };
+  for (const Case& c : {Case{"Cancel", TModalResult::mrCancel, false}, Case{"closed", TModalResult::mrNone, false},
+                        Case{"No", TModalResult::mrNo, true},
+                        Case{"Yes, then Save As cancelled", TModalResult::mrYes, false}}) {
+    fs::remove(SettingsFileName());
+    auto form = Start();
+    ASSERT_TRUE(form->RunCommand(kInvert));
+    desktop_.Dialogs.Answers = {c.answer};
+    form->close();
+    EXPECT_EQ(form->Ended(), c.ends) << c.name;
+    EXPECT_EQ(FileFound(SettingsFileName()), c.ends) << c.name;
+    if (!c.ends) {
+      EXPECT_TRUE(form->isVisible()) << c.name;
+      EXPECT_TRUE(form->ViewController->IsModified()) << c.name;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ACloseRequestWhileBusyWaitsUntilTheCommandEnds) {
+  auto form = Start();
+  form->ViewController->SetBusy(true);
+  EXPECT_TRUE(form->GetBusy());
+  EXPECT_EQ(form->StatusPanels[3]->text(), "Working");
+  form->close();
+  QApplication::processEvents(QEventLoop::AllEvents, 3 * TForm1::kExitRetryMs);
+  EXPECT_FALSE(form->Ended());
+  ASSERT_NE(form->ViewController, nullptr);
+  form->ViewController->SetBusy(false);
+  EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
+TEST_F(MainWindowTest, ACloseRequestDuringTheSplashWaitEndsAfterTheStartUp) {
+  bool asked = false;
+  std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+  duringMessages_ = [&] {
+    if (asked || !form->isVisible()) return;
+    asked = true;
+    form->close();
+    EXPECT_FALSE(form->Ended());
+  };
+  ASSERT_TRUE(form->FormCreate());
+  EXPECT_TRUE(asked);
+  ASSERT_NE(form->ViewController, nullptr);
+  duringMessages_ = nullptr;
+  EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
+TEST_F(MainWindowTest, ACloseRequestInsideAModalDialogWaitsForIt) {
+  auto form = Start();
+  QDialog dialog(form.get());
+  QTimer::singleShot(0, &dialog, [&] {
+    form->close();
+    QApplication::processEvents(QEventLoop::AllEvents, 3 * TForm1::kExitRetryMs);
+    EXPECT_FALSE(form->Ended());
+    EXPECT_NE(form->ViewController, nullptr);
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
+TEST_F(MainWindowTest, TheWindowKeepsItsSmallestClientSize) {
+  auto form = Start();
+  const int menu = form->height() - form->centralWidget()->height() - form->statusBar()->height();
+  struct Case {
+    int width, clientHeight, expectedWidth, expectedClientHeight;
+  };
+  for (const Case& c : {Case{200, 300, 350, 300}, Case{400, 60, 400, 150}, Case{10, 10, 350, 150},
+                        Case{351, 151, 351, 151}}) {
+    form->resize(c.width, c.clientHeight + menu);
+    EXPECT_EQ(form->width(), c.expectedWidth) << c.width << " x " << c.clientHeight;
+    EXPECT_EQ(form->height() - menu, c.expectedClientHeight) << c.width << " x " << c.clientHeight;
+  }
+}
+
+TEST_F(MainWindowTest, MenusShowTheStatesOfTheirCommands) {
+  auto form = Start();
+  form->ViewController->NewWidth = 640;
+  form->ViewController->NewHeight = 480;
+  emit form->Menu.File1->aboutToShow();
+  EXPECT_EQ(form->Menu.New1->text(), "New 640x480");
+  EXPECT_FALSE(form->Menu.Save1->isEnabled());  // an untitled picture has no file to save to
+  EXPECT_TRUE(form->Menu.SaveAs1->isEnabled());
+
+  emit form->Menu.Edit1->aboutToShow();
+  EXPECT_FALSE(form->Menu.Undo1->isEnabled());
+  EXPECT_FALSE(form->Menu.OnTop1->isChecked());
+  form->Menu.OnTop1->trigger();
+  EXPECT_TRUE(form->GetOnTop());
+  ASSERT_TRUE(form->RunCommand(kInvert));
+  emit form->Menu.Edit1->aboutToShow();
+  EXPECT_TRUE(form->Menu.Undo1->isEnabled());
+  EXPECT_TRUE(form->Menu.OnTop1->isChecked());
+
+  form->Menu.Flow1->trigger();
+  emit form->Menu.TextBrush1->aboutToShow();
+  EXPECT_TRUE(form->Menu.Flow1->isChecked());
+  EXPECT_TRUE(form->ViewController->GetFreeFlowing());
+
+  // Busy: the five menus are disabled together.
+  form->SetBusy(true);
+  for (QMenu* menu : {form->Menu.File1, form->Menu.Edit1, form->Menu.Image1, form->Menu.TextBrush1, form->Menu.Info1}) {
+    EXPECT_FALSE(menu->menuAction()->isEnabled());
+  }
+  form->SetBusy(false);
+  EXPECT_TRUE(form->Menu.Info1->menuAction()->isEnabled());
+  EXPECT_EQ(form->Menu.About1->shortcut(), QKeySequence());
+  EXPECT_EQ(form->Menu.SelectfromFile1->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+TEST_F(MainWindowTest, WindowItemsActThroughTheShell) {
+  auto form = Start();
+  form->Menu.NewGlintscribe1->trigger();
+  ASSERT_EQ(desktop_.Shell.Started.size(), 1u);
+  EXPECT_EQ(desktop_.Shell.Started[0].Program, App()->ProgramPath);
+  EXPECT_TRUE(desktop_.Shell.Started[0].Arguments.empty());
+  EXPECT_FALSE(form->GetBusy());
+  form->Menu.Folder1->trigger();
+  form->Menu.OtherTools1->trigger();
+  EXPECT_EQ(desktop_.Shell.Opened, (std::vector<std::string>{DataPath(kTextBrushFolder), DataPath(kToolsFolder)}));
+}
+
+TEST_F(MainWindowTest, ExtractSupportFilesKeepsTheUsersChangedFiles) {
+  auto form = Start();
+  const std::string changed = DataPath(kTextBrushFolder) + "Amethyst.tbh";
+  const std::string removed = DataPath(kTextBrushFolder) + "Arcade.tbh";
+  WriteWholeFile(changed, "my own");
+  fs::remove(removed);
+  desktop_.Dialogs.Answers = {TModalResult::mrNo};
+  form->Menu.ExtractSupportFiles1->trigger();
+  EXPECT_FALSE(FileFound(removed));
+  desktop_.Dialogs.Answers = {TModalResult::mrYes};
+  form->Menu.ExtractSupportFiles1->trigger();
+  EXPECT_EQ(ReadWholeFile(changed), "my own");
+  EXPECT_EQ(fs::file_size(removed), 387u);
+}
+
+TEST_F(MainWindowTest, AnotherContentVersionUnpacksAgainAtStartUp) {
+  SaveSnippet(kContentVersionSnippet, "1.00.019");
+  const std::string changed = DataPath(kTextBrushFolder) + "Amethyst.tbh";
+  WriteWholeFile(changed, "my own");
+  auto form = Start();
+  std::string version;
+  LoadSnippet(kContentVersionSnippet, version);
+  EXPECT_EQ(version, kContentVersion);
+  EXPECT_TRUE(FileFound(DataPath(kTextBrushFolder) + "Arcade.tbh"));
+  EXPECT_EQ(ReadWholeFile(changed), "my own");
+}
+
+}  // namespace
