@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, driven as a user would: the first start in an
+# empty data folder unpacks the example TextBrushes, a drag stamps the typed text into the
+# picture named on the command line, Ctrl+S saves it and File > Exit writes the settings; the
+# second start reads them back, and its exit asks about the unsaved picture.
+# Usage: end_to_end.sh PROGRAM. Exit code 77 (skipped) when xvfb-run is not installed.
+set -euo pipefail
+
+readonly kSkipped=77
+readonly kStartSeconds=60
+readonly kWaitSeconds=20
+
+if [[ "${1:-}" != --inside ]]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed: the end-to-end test is skipped"
+    exit "$kSkipped"
+  fi
+  program=$(realpath "$1")
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export HOME="$work" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+  mkdir -p "$XDG_DATA_HOME"
+  timeout $((3 * kStartSeconds)) xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$work"
+  exit
+fi
+
+program=$2
+work=$3
+data="$XDG_DATA_HOME/Corvandelworkshop"
+settings="$data/System/Critical/Settings/Glintscribe.ini"
+saved_brush="$data/System/Critical/Settings/Glintscribe-TextBrush.tbh"
+picture="$work/picture.ppm"
+pid=
+
+fail() {
+  echo "FAILED: $*" >&2
+  local shot="${TMPDIR:-/tmp}/glintscribe-end-to-end-failure.png"
+  import -window root "$shot" 2>/dev/null && echo "the screen at the failure: $shot" >&2
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+start_program() {
+  timeout "$kStartSeconds" "$program" "$@" >"$work/program.log" 2>&1 &
+  pid=$!
+}
+
+# The id of the visible window whose whole name is the given text.
+wait_window() {
+  timeout "$kWaitSeconds" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1 ||
+    fail "no window named '$1'"
+}
+
+# The splash (a visible window named just "Glintscribe") closes a second after the start-up.
+wait_splash_closed() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  while xdotool search --onlyvisible --name '^Glintscribe$' >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "the splash stayed up"
+    sleep 0.1
+  done
+}
+
+# A visible window of the program other than the main window: a question or a dialog.
+wait_other_window() {
+  local main=$1 deadline=$((SECONDS + kWaitSeconds)) id
+  while ((SECONDS < deadline)); do
+    for id in $(xdotool search --onlyvisible --class glintscribe 2>/dev/null); do
+      [[ "$id" != "$main" ]] && echo "$id" && return
+    done
+    sleep 0.1
+  done
+  fail "no question or dialog came up"
+}
+
+wait_program_end() {
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  ((status == 0)) || fail "the program ended with exit code $status"
+}
+
+# A press, a short drag and a release on the canvas stamp the TextBrush.
+stamp_text() {
+  local window=$1
+  xdotool mousemove --window "$window" 100 110 mousedown 1
+  xdotool mousemove --window "$window" 110 115 mousemove --window "$window" 120 120 mouseup 1
+}
+
+# The caption follows the picture's state on the controller's next refresh (a tick of the
+# toolbar), shown at the next mouse move over the canvas: move until it reads as expected.
+wait_caption() {
+  local window=$1 caption=$2 deadline=$((SECONDS + kWaitSeconds)) x=120
+  until xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "the caption never became '$caption'"
+    x=$((x == 120 ? 121 : 120))
+    xdotool mousemove --window "$window" "$x" 120
+    sleep 0.1
+  done
+}
+
+# File > Exit from the keyboard.
+choose_exit() {
+  local window=$1
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key --clearmodifiers x
+}
+
+# The text box sits right of the toolbar's last button.
+type_text() {
+  local window=$1 text=$2
+  xdotool mousemove --window "$window" 460 33 click 1
+  xdotool type --delay 20 "$text"
+  xdotool key Return
+}
+
+ppmmake white 240 160 >"$picture"
+
+echo "first start: an empty data folder and a picture on the command line"
+start_program "$picture"
+window=$(wait_window 'picture.ppm - Glintscribe')
+wait_splash_closed
+brushes=$(find "$data/Files/TextBrushs" -name '*.tbh' | wc -l)
+((brushes == 87)) || fail "$brushes example TextBrushes unpacked, not 87"
+
+type_text "$window" "Hello"
+stamp_text "$window"
+wait_caption "$window" '\*picture.ppm - Glintscribe'
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+s
+wait_caption "$window" 'picture.ppm - Glintscribe'
+
+[[ "$(pamfile "$picture")" == *"240 by 160"* ]] || fail "the saved picture is not 240 x 160: $(pamfile "$picture")"
+colours=$(ppmhist -noheader "$picture" | wc -l)
+((colours > 1)) || fail "the saved picture holds no stamped pixels"
+non_white=$(ppmhist -noheader "$picture" | awk '!($1 == 255 && $2 == 255 && $3 == 255) { n += $5 } END { print n + 0 }')
+((non_white > 50)) || fail "only $non_white stamped pixels"
+
+choose_exit "$window"
+wait_program_end
+grep -qx 'Text=Hello' "$settings" || fail "the settings file does not hold the text: $(cat "$settings")"
+grep -qx 'INIVer=2' "$settings" || fail "the settings file has no version"
+[[ $(stat -c %s "$saved_brush") == 387 ]] || fail "the saved TextBrush is not one record"
+
+echo "second start: the settings come back, and the exit asks about the unsaved picture"
+start_program
+window=$(wait_window 'Untitled.bmp - Glintscribe')
+wait_splash_closed
+stamp_text "$window"
+wait_caption "$window" '\*Untitled.bmp - Glintscribe'
+choose_exit "$window"
+question=$(wait_other_window "$window")
+xdotool windowfocus --sync "$question" key n
+wait_program_end
+# The text box held the text read at the start, and the exit wrote it again.
+grep -qx 'Text=Hello' "$settings" || fail "the second start lost the text: $(cat "$settings")"
+echo "end-to-end: 1 passed, 0 failed"
