@@ -81,6 +81,13 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::FormCreate() {
+  const bool started = StartUp();
+  if (started) Splash->CloseAfter(kSplashSeconds);
+  startingUp_ = false;
+  return started;
+}
+
+bool TForm1::StartUp() {
   startingUp_ = true;
   try {
     QApplication::setApplicationName(kTitle);
@@ -102,11 +109,8 @@ bool TForm1::FormCreate() {
     UpdateStatus(nullptr);
     show();
     Splash->Form->raise();
-    Splash->CloseAfter(kSplashSeconds);
-    startingUp_ = false;
     return true;
   } catch (...) {
-    startingUp_ = false;
     if (Splash) Splash->Form->hide();
     ShowError(ErrorText::OutOfMemory);
     return false;
@@ -114,8 +118,8 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::CreateSplash() {
-  LoadWebSettings();
   Splash = std::make_unique<TCompactSplash>();
+  LoadWebSettings();
   Splash->Title = kTitle;
   Splash->Font.SetColor(kSplashTextColor);
   Splash->Font.SetSize(kSplashFontSize);

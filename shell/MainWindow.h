@@ -37,6 +37,8 @@ class TForm1 : public QMainWindow {
   // The start-up. False when it failed: the error box has said "Out of memory" and the
   // program is to end.
   bool FormCreate();
+  // The start-up up to the splash's last second: everything FormCreate does before it waits.
+  bool StartUp();
   // Closes the document (asking about unsaved changes), then hides the window, saves the
   // settings and the TextBrush, frees splash and controller and ends the event loop. False
   // when the user kept the picture, and then nothing else happens.

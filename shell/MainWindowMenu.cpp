@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "platform/QtBridge.h"
+#include "shell/BuiltInStores.h"
 #include "shell/CompactSplash.h"
 #include "shell/GSGUI.h"
 #include "shell/MainWindow.h"
 #include "shell/SupportFiles.h"
-#include "shell/BuiltInStores.h"
 #include "support/General.h"
 #include "support/HelpExport.h"
 #include "support/Language.h"
@@ -64,7 +64,9 @@ void TForm1::CreateMainMenu() {
   const auto command = [this](int id, std::string param = {}) {
     return [this, id, param] { RunCommandParam(id, param); };
   };
-  const auto library = [](const char* folder) { return DataPath(folder); };
+  const auto inLibrary = [this](int id, const char* folder) {
+    return [this, id, folder] { RunCommandParam(id, DataPath(folder)); };
+  };
   TMainMenu& m = Menu;
 
   m.File1 = AddMenu(bar, "&File", [this] { File1Click(); });
@@ -74,11 +76,11 @@ void TForm1::CreateMainMenu() {
   m.NewGlintscribe1 = AddItem(m.File1, "New &Instance", {}, [this] { NewGlintscribe1Click(); });
   m.Open1 = AddItem(m.File1, "&Open...", Qt::CTRL | Qt::Key_O, command(5), s, 5);
   m.OpenfromStartButton1 = AddItem(m.File1, "Open from Li&brary...", {},
-                                   [=] { command(5, library(kPicturesFolder))(); }, s, 5);
+                                   inLibrary(5, kPicturesFolder), s, 5);
   m.Save1 = AddItem(m.File1, "&Save", Qt::CTRL | Qt::Key_S, command(3), s, 3);
   m.SaveAs1 = AddItem(m.File1, "Save &As...", Qt::CTRL | Qt::Key_A, command(6), s, 6);
   m.SaveAstoStartButton1 = AddItem(m.File1, "Save to Librar&y...", {},
-                                   [=] { command(6, library(kPicturesFolder))(); }, s, 6);
+                                   inLibrary(6, kPicturesFolder), s, 6);
   m.File1->addSeparator();
   m.Print1 = AddItem(m.File1, "&Print", Qt::CTRL | Qt::Key_P, command(7), s, 7);
   m.File1->addSeparator();
@@ -135,10 +137,10 @@ void TForm1::CreateMainMenu() {
   m.TextBrush1->addSeparator();
   m.SelectfromFile1 = AddItem(m.TextBrush1, "&Open...", Qt::Key_F3, command(27));
   m.SelectfromStartbutton1 = AddItem(m.TextBrush1, "Open from Li&brary...", Qt::Key_F4,
-                                     [=] { command(27, library(kTextBrushFolder))(); });
+                                     inLibrary(27, kTextBrushFolder));
   m.SavetoFile1 = AddItem(m.TextBrush1, "Save &As...", Qt::Key_F8, command(28));
   m.Save2 = AddItem(m.TextBrush1, "Save to Librar&y...", Qt::Key_F9,
-                    [=] { command(28, library(kTextBrushFolder))(); });
+                    inLibrary(28, kTextBrushFolder));
   m.TextBrush1->addSeparator();
   m.Folder1 = AddItem(m.TextBrush1, "&Folder", {}, [this] { Folder1Click(); });
 

@@ -165,6 +165,21 @@ TEST_F(MainWindowTest, AppliesTheSettingsFileAtStartUp) {
   }
 }
 
+TEST_F(MainWindowTest, WebAddressesAndTheSplashLinkComeFromTheSettingsFile) {
+  WriteSettings("[Web]\nMakerSite=https://maker.example/a,b;c\nSplashLink=https://splash.example/\n");
+  auto form = Start();
+  EXPECT_EQ(WebAddresses().MakerSite, "https://maker.example/a,b;c");
+  EXPECT_EQ(WebAddresses().SearchEngineSite, TWebAddresses{}.SearchEngineSite);
+  EXPECT_EQ(form->Splash->LinkText, "https://splash.example/");
+  form->Menu.VisitCorvandelworkshop1->trigger();
+  EXPECT_EQ(desktop_.Shell.Opened, std::vector<std::string>{"https://maker.example/a,b;c"});
+  ASSERT_TRUE(form->ExitSystem());
+  const TWebSettings written = ReadWebSettings(TIniFile(SettingsFileName()));
+  EXPECT_EQ(written.Addresses.MakerSite, "https://maker.example/a,b;c");
+  EXPECT_EQ(written.SplashLink, "https://splash.example/");
+  SetWebAddresses(TWebAddresses{});
+}
+
 TEST_F(MainWindowTest, TheExitWritesWhatTheNextStartReads) {
   {
     auto form = Start();
