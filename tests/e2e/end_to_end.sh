@@ -36,6 +36,7 @@ fail() {
   echo "FAILED: $*" >&2
   local shot="${TMPDIR:-/tmp}/glintscribe-end-to-end-failure.png"
   import -window root "$shot" 2>/dev/null && echo "the screen at the failure: $shot" >&2
+  [[ -s "$work/program.log" ]] && echo "the program's output:" >&2 && tail -n 40 "$work/program.log" >&2
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
   exit 1
 }
