@@ -76,5 +76,6 @@ void PrintRatios(const std::map<std::string, double>& best) {
 
 int main(int argc, char** argv) {
   DataHome();
-  return RunWithBestTimes<QApplication>(argc, argv, [] {}, PrintRatios);
+  return RunWithBestTimes<QApplication>(
+      argc, argv, [] {}, PrintRatios);
 }

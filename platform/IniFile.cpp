@@ -120,7 +120,8 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     lines_.insert(last + 1, std::move(entry));
     return;
   }
-  if (!lines_.empty() && !Trimmed(lines_.back().text).empty()) lines_.push_back(TLine{"", lines_.back().section, {}, {}});
+  if (!lines_.empty() && !Trimmed(lines_.back().text).empty())
+    lines_.push_back(TLine{"", lines_.back().section, {}, {}});
   lines_.push_back(TLine{"[" + section + "]", section, {}, {}});
   lines_.push_back(std::move(entry));
 }

@@ -78,8 +78,8 @@ QLabel* NewRowLabel(QDialog* form, QObject* relay) {
 TCompactSplash::TCompactSplash() {
   Subtitle = "(" + Translate(SplashText::SubtitleWord) + ")";
   Version = SplashText::DefaultVersion;
-  DateLine = Translate(SplashText::DateLineStart) + IntToText(DisplayYear(SplashText::FirstYear)) +
-             SplashText::DateLineEnd;
+  DateLine =
+      Translate(SplashText::DateLineStart) + IntToText(DisplayYear(SplashText::FirstYear)) + SplashText::DateLineEnd;
   LinkText = TWebAddresses{}.FreeSoftwareSite;
   Form = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Form->setProperty("mode", kModeSplash);
@@ -108,7 +108,8 @@ TCompactSplash::~TCompactSplash() {
 }
 
 int TCompactSplash::DisplayYear(int floor) {
-  const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  const auto today =
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
   return std::max(static_cast<int>(today.year()), floor);
 }
 
@@ -155,10 +156,12 @@ void TCompactSplash::SetWindowStyle(int mode) {
 }
 
 void TCompactSplash::SetRowTexts() {
-  const std::array<std::string, kRows> captions = {
-      ShowTitleRow ? Title : std::string(),  RowCaption(SplashText::VersionCaption),
-      RowCaption(SplashText::SubtitleCaption), RowCaption(SplashText::InfoCaption),
-      DateLine,                              RowCaption(SplashText::LinkCaption)};
+  const std::array<std::string, kRows> captions = {ShowTitleRow ? Title : std::string(),
+                                                   RowCaption(SplashText::VersionCaption),
+                                                   RowCaption(SplashText::SubtitleCaption),
+                                                   RowCaption(SplashText::InfoCaption),
+                                                   DateLine,
+                                                   RowCaption(SplashText::LinkCaption)};
   const std::array<std::string, kRows> values = {" ", Version, Subtitle, InfoText, " ", LinkText};
   for (int row = 0; row < kRows; ++row) {
     CaptionLabels[row]->setText(ToQString(captions[row]));

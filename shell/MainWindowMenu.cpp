@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <functional>
 
 #include "platform/QtBridge.h"
@@ -75,12 +74,10 @@ void TForm1::CreateMainMenu() {
   m.New2 = AddItem(m.File1, "N&ew...", Qt::CTRL | Qt::Key_E, command(32), s, 32);
   m.NewGlintscribe1 = AddItem(m.File1, "New &Instance", {}, [this] { NewGlintscribe1Click(); });
   m.Open1 = AddItem(m.File1, "&Open...", Qt::CTRL | Qt::Key_O, command(5), s, 5);
-  m.OpenfromStartButton1 = AddItem(m.File1, "Open from Li&brary...", {},
-                                   inLibrary(5, kPicturesFolder), s, 5);
+  m.OpenfromStartButton1 = AddItem(m.File1, "Open from Li&brary...", {}, inLibrary(5, kPicturesFolder), s, 5);
   m.Save1 = AddItem(m.File1, "&Save", Qt::CTRL | Qt::Key_S, command(3), s, 3);
   m.SaveAs1 = AddItem(m.File1, "Save &As...", Qt::CTRL | Qt::Key_A, command(6), s, 6);
-  m.SaveAstoStartButton1 = AddItem(m.File1, "Save to Librar&y...", {},
-                                   inLibrary(6, kPicturesFolder), s, 6);
+  m.SaveAstoStartButton1 = AddItem(m.File1, "Save to Librar&y...", {}, inLibrary(6, kPicturesFolder), s, 6);
   m.File1->addSeparator();
   m.Print1 = AddItem(m.File1, "&Print", Qt::CTRL | Qt::Key_P, command(7), s, 7);
   m.File1->addSeparator();
@@ -136,11 +133,10 @@ void TForm1::CreateMainMenu() {
   m.Paste2 = AddItem(m.TextBrush1, "Pas&te", {}, command(24), s, 24);
   m.TextBrush1->addSeparator();
   m.SelectfromFile1 = AddItem(m.TextBrush1, "&Open...", Qt::Key_F3, command(27));
-  m.SelectfromStartbutton1 = AddItem(m.TextBrush1, "Open from Li&brary...", Qt::Key_F4,
-                                     inLibrary(27, kTextBrushFolder));
+  m.SelectfromStartbutton1 =
+      AddItem(m.TextBrush1, "Open from Li&brary...", Qt::Key_F4, inLibrary(27, kTextBrushFolder));
   m.SavetoFile1 = AddItem(m.TextBrush1, "Save &As...", Qt::Key_F8, command(28));
-  m.Save2 = AddItem(m.TextBrush1, "Save to Librar&y...", Qt::Key_F9,
-                    inLibrary(28, kTextBrushFolder));
+  m.Save2 = AddItem(m.TextBrush1, "Save to Librar&y...", Qt::Key_F9, inLibrary(28, kTextBrushFolder));
   m.TextBrush1->addSeparator();
   m.Folder1 = AddItem(m.TextBrush1, "&Folder", {}, [this] { Folder1Click(); });
 

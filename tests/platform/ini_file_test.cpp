@@ -10,9 +10,17 @@
 namespace {
 
 TEST(IniFile, ValuesComeBackByteForByte) {
-  const std::vector<std::string> values = {
-      "a,b,c", "\"quoted\"", "'single'", "x;y ; z", "  lead and trail  ", "a=b=c", "", "[not a section]",
-      "# not a comment", "Grüße \xe2\x9c\x93", "\\path\\with\\backslashes"};
+  const std::vector<std::string> values = {"a,b,c",
+                                           "\"quoted\"",
+                                           "'single'",
+                                           "x;y ; z",
+                                           "  lead and trail  ",
+                                           "a=b=c",
+                                           "",
+                                           "[not a section]",
+                                           "# not a comment",
+                                           "Grüße \xe2\x9c\x93",
+                                           "\\path\\with\\backslashes"};
   TempFolder folder;
   const std::string name = folder.File("settings.ini");
   {

@@ -135,8 +135,7 @@ TEST(CompactSplash, OnlyTheLinkOpensAndOnlyAWebAddress) {
     splash.ShowSplash();
     QLabel* target = c.clickLink ? splash.ValueLabels[5] : splash.CaptionLabels[5];
     QTest::mouseClick(target, Qt::LeftButton);
-    EXPECT_EQ(desktop.Shell.Opened, c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{})
-        << c.link;
+    EXPECT_EQ(desktop.Shell.Opened, c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{}) << c.link;
     EXPECT_TRUE(desktop.Shell.Started.empty()) << c.link;
     // Cursor and link colour are back whatever was clicked.
     EXPECT_EQ(splash.ValueLabels[5]->palette().color(QPalette::WindowText), QColor(50, 50, 100)) << c.link;

@@ -207,9 +207,9 @@ TEST_F(MainWindowTest, ExitWithUnsavedChangesFollowsTheAnswer) {
     TModalResult answer;
     bool ends;
   };
-  for (const Case& c : {Case{"Cancel", TModalResult::mrCancel, false}, Case{"closed", TModalResult::mrNone, false},
-                        Case{"No", TModalResult::mrNo, true},
-                        Case{"Yes, then Save As cancelled", TModalResult::mrYes, false}}) {
+  for (const Case& c :
+       {Case{"Cancel", TModalResult::mrCancel, false}, Case{"closed", TModalResult::mrNone, false},
+        Case{"No", TModalResult::mrNo, true}, Case{"Yes, then Save As cancelled", TModalResult::mrYes, false}}) {
     fs::remove(SettingsFileName());
     auto form = Start();
     ASSERT_TRUE(form->RunCommand(kInvert));
@@ -273,8 +273,8 @@ TEST_F(MainWindowTest, TheWindowKeepsItsSmallestClientSize) {
   struct Case {
     int width, clientHeight, expectedWidth, expectedClientHeight;
   };
-  for (const Case& c : {Case{200, 300, 350, 300}, Case{400, 60, 400, 150}, Case{10, 10, 350, 150},
-                        Case{351, 151, 351, 151}}) {
+  for (const Case& c :
+       {Case{200, 300, 350, 300}, Case{400, 60, 400, 150}, Case{10, 10, 350, 150}, Case{351, 151, 351, 151}}) {
     form->resize(c.width, c.clientHeight + menu);
     EXPECT_EQ(form->width(), c.expectedWidth) << c.width << " x " << c.clientHeight;
     EXPECT_EQ(form->height() - menu, c.expectedClientHeight) << c.width << " x " << c.clientHeight;

@@ -62,8 +62,7 @@ TEST(SystemSettings, StartUpTakesWhatTheFileVersionHolds) {
        }},
       {"only 1 is true", "[Other]\nINIVer=2\n[Settings]\nFreeFlowing=true\nOnTop=yes\nrsFIT=1\nrsCENTER= 1\n", true,
        [](TStoredSettings& s) { s.ResizeFit = true; }},
-      {"a later version applies everything", "[Other]\nINIVer=3\n[Settings]\nBackgroundColor=16777215\nOnTop=1\n",
-       true,
+      {"a later version applies everything", "[Other]\nINIVer=3\n[Settings]\nBackgroundColor=16777215\nOnTop=1\n", true,
        [](TStoredSettings& s) {
          s.BackgroundColor = clWhite;
          s.OnTop = true;
