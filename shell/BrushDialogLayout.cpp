@@ -95,16 +95,21 @@ void BuildStyleBoxes(QWidget& window, TBrushDialogControls& c) {
   }
 }
 
+// Qt's drop-down boxes give their arrow more room than the classic ones, so the three boxes of
+// the depth row are a little wider, with less space between them, to show "none" whole.
+constexpr int kRowBoxWidth = 58;
+constexpr int kRowBoxGap = 12;
+
 void BuildDepthRow(QWidget& window, TBrushDialogControls& c) {
   c.DepthLabel = MakeLabel(window, "Depth", c.FontBox->x(), Bottom(c.StyleBoxes[sbInvert]) + 7);
   c.DepthBox = MakeBox(window, true, DepthItems(), 10, "Depth");
-  Place(c.DepthBox, c.FontBox->x(), Bottom(c.DepthLabel) + 2, 50);
-  c.AngleLabel = MakeLabel(window, "Angle", Right(c.DepthBox) + 20, c.DepthLabel->y());
+  Place(c.DepthBox, c.FontBox->x(), Bottom(c.DepthLabel) + 2, kRowBoxWidth);
+  c.AngleLabel = MakeLabel(window, "Angle", Right(c.DepthBox) + kRowBoxGap, c.DepthLabel->y());
   c.AngleBox = MakeBox(window, false, {"45", "90", "135", "180", "225", "270", "315", "360"}, 8, "Angle");
-  Place(c.AngleBox, c.AngleLabel->x(), c.DepthBox->y(), 50);
-  c.RotateLabel = MakeLabel(window, "Rotate", Right(c.AngleBox) + 20, c.DepthLabel->y());
+  Place(c.AngleBox, c.AngleLabel->x(), c.DepthBox->y(), kRowBoxWidth);
+  c.RotateLabel = MakeLabel(window, "Rotate", Right(c.AngleBox) + kRowBoxGap, c.DepthLabel->y());
   c.RotateBox = MakeBox(window, false, {ToQString(Translate("none")), "90", "180", "270"}, 4, "Rotate");
-  Place(c.RotateBox, c.RotateLabel->x(), c.DepthBox->y(), 50);
+  Place(c.RotateBox, c.RotateLabel->x(), c.DepthBox->y(), kRowBoxWidth);
 }
 
 void BuildColorRow(QWidget& window, TBrushDialogControls& c, TSmallPalette& palette) {
