@@ -205,9 +205,11 @@ void TGSGUI::SetBusy(bool value) {
     else if (busyCount_ > 0)
       --busyCount_;
     if (Busy() == wasBusy) return;
+    if (value) textBoxHadFocus_ = textBox_ && textBox_->window()->focusWidget() == textBox_;
     toolbar_->SetEnabled(!value);
     canvas_->SetReady(!value);
     Refresh(true);
+    if (!value && textBoxHadFocus_ && textBox_) textBox_->setFocus();
     CallHandler(this, OnBusyChange);
     ProcessMessages();
   } catch (...) {

@@ -56,7 +56,7 @@ class TGSGUI : public TObject, public TCanvasController {
   // The busy state: hourglass, disabled toolbar, text box and canvas. SetBusy(true) and
   // SetBusy(false) come in pairs; the state clears when the last open pair closes, so a
   // nested command never ends its caller's busy state. Each change lets queued messages run
-  // (repaints and timers, no user input).
+  // (repaints and timers, no user input). A text box that had the focus has it again after.
   void SetBusy(bool value) override;
   bool Busy() const { return busyCount_ > 0; }
 
@@ -173,4 +173,6 @@ class TGSGUI : public TObject, public TCanvasController {
   // The text box's height as created; the layout keeps it.
   int textBoxHeight_ = 0;
   int busyCount_ = 0;
+  // Disabling the text box while busy takes its focus away; it gets the focus back after.
+  bool textBoxHadFocus_ = false;
 };

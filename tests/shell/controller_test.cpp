@@ -246,6 +246,27 @@ TEST_F(ControllerTest, EnterAppliesTheTextInsideTheBusyFrame) {
   EXPECT_TRUE(desktop.Dialogs.Boxes.empty());
 }
 
+// The busy state disables the text box, which takes its focus away; typing goes on in the
+// box after Enter and after a command run from the toolbar.
+TEST_F(ControllerTest, TheTextBoxKeepsTheFocusThroughACommand) {
+  gui->HostForm()->show();
+  QApplication::setActiveWindow(gui->HostForm());
+  gui->TextBox()->setFocus();
+  ASSERT_TRUE(gui->TextBox()->hasFocus());
+  QTest::keyClicks(gui->TextBox(), "Hi");
+  QTest::keyClick(gui->TextBox(), Qt::Key_Return);
+  EXPECT_TRUE(gui->TextBox()->hasFocus());
+  ASSERT_TRUE(gui->Command(16));
+  EXPECT_TRUE(gui->TextBox()->hasFocus());
+  QTest::keyClicks(gui->TextBox(), "!");
+  EXPECT_EQ(gui->GetText(), "Hi!");
+
+  // A box without the focus is not given it.
+  gui->TextBox()->clearFocus();
+  ASSERT_TRUE(gui->Command(16));
+  EXPECT_FALSE(gui->TextBox()->hasFocus());
+}
+
 TEST_F(ControllerTest, SetTextAppliesAndTheAccessorsClamp) {
   gui->SetText("Paint");
   EXPECT_EQ(gui->GetText(), "Paint");
