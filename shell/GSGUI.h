@@ -145,6 +145,7 @@ class TGSGUI : public TObject, public TCanvasController {
   bool ApplyTextQuery(bool idle);
   bool ExecuteCommand(int id, TCommandRun& run);
   void FinishCommand(const TCommandRun& run, bool result);
+  // The actions on the picture; every other command goes on to RunOtherAction.
   bool RunPictureAction(int id, TCommandRun& run);
   bool RunOtherAction(int id, TCommandRun& run);
   // A command that ends in another runs it quietly with the caller's error text.

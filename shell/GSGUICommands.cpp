@@ -87,7 +87,7 @@ bool TGSGUI::Query(int id, bool idle) {
 bool TGSGUI::ExecuteCommand(int id, TCommandRun& run) {
   if (!CommandQuiet(-id)) return false;
   if (!SetsBusyAfterDialog(id)) BeginBusy(run);
-  return id <= 19 || id == 29 || id == 34 || id == 36 || id == 37 ? RunPictureAction(id, run) : RunOtherAction(id, run);
+  return RunPictureAction(id, run);
 }
 
 void TGSGUI::BeginBusy(TCommandRun& run) {
@@ -207,7 +207,7 @@ bool TGSGUI::RunPictureAction(int id, TCommandRun& run) {
     case 37:
       return canvas.Distort(ParseInt(run.Param), error);
     default:
-      return false;
+      return RunOtherAction(id, run);
   }
 }
 
