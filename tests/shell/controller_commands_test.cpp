@@ -251,6 +251,48 @@ TEST_F(ControllerCommandsTest, TextBrushPropertiesCancelKeepsBothBrushes) {
   EXPECT_EQ(Canvas().TextBrush().Depth(), 2);
 }
 
+// Commands 20 and 22 are busy while their dialog or question is open; the New and Resize
+// dialogs are not, and Save As is busy from the moment its dialog chose a file.
+TEST_F(ControllerCommandsTest, TheBusyStateBeginsBeforeOrAfterTheDialog) {
+  const std::string existing = WriteFixture("there.bmp");
+  struct Case {
+    const char* name;
+    int id;
+    bool modalDialog;  // a dialog of its own; otherwise a question
+    bool busyWhileOpen;
+  };
+  const Case cases[] = {
+      {"TextBrush properties", 20, true, true},
+      {"restore default", 22, false, true},
+      {"Save As, at the replace question", 6, false, true},
+      {"new picture", 32, true, false},
+      {"resize", 33, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    bool busy = !c.busyWhileOpen;
+    const auto look = [&] {
+      ++asked;
+      busy = gui->Busy();
+    };
+    if (c.modalDialog) {
+      WhenModal([&](QWidget* dialog) {
+        look();
+        static_cast<QDialog*>(dialog)->reject();
+      });
+    } else {
+      desktop.Dialogs.WhileOpen = look;
+    }
+    desktop.FileDialogs.Answers = {{existing, 1}};
+    EXPECT_TRUE(Run(c.id));
+    desktop.Dialogs.WhileOpen = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(busy, c.busyWhileOpen);
+    EXPECT_FALSE(gui->Busy());
+  }
+}
+
 struct SaveAsCase {
   int filterIndex;
   const char* typed;
