@@ -197,6 +197,7 @@ void TGSGUI::DisconnectEvents() {
 }
 
 void TGSGUI::SetBusy(bool value) {
+  const TCallDepth depth(callDepth_);
   try {
     const bool wasBusy = Busy();
     if (value)

@@ -22,6 +22,18 @@ class TTextBrush;
 class TTextBrushDialog;
 class TToolbars;
 
+// Counts a call in progress for as long as it lives.
+class TCallDepth {
+ public:
+  explicit TCallDepth(int& depth) : depth_(depth) { ++depth_; }
+  ~TCallDepth() { --depth_; }
+  TCallDepth(const TCallDepth&) = delete;
+  TCallDepth& operator=(const TCallDepth&) = delete;
+
+ private:
+  int& depth_;
+};
+
 class TGSGUI : public TObject, public TCanvasController {
  public:
   static constexpr int kLastCommand = 37;
@@ -59,6 +71,10 @@ class TGSGUI : public TObject, public TCanvasController {
   // (repaints and timers, no user input). A text box that had the focus has it again after.
   void SetBusy(bool value) override;
   bool Busy() const { return busyCount_ > 0; }
+  // True while a command or a busy change of this controller is under way, also in the
+  // moments between the busy state's end and the return of the call that ended it, when
+  // queued messages still run. The controller must not be freed then.
+  bool Running() const { return callDepth_ > 0; }
 
   // Caption, toolbar buttons, registered actions and text box from the current state; the
   // OnUpdate event too when doUpdate is set.
@@ -174,6 +190,7 @@ class TGSGUI : public TObject, public TCanvasController {
   // The text box's height as created; the layout keeps it.
   int textBoxHeight_ = 0;
   int busyCount_ = 0;
+  int callDepth_ = 0;
   // Disabling the text box while busy takes its focus away; it gets the focus back after.
   bool textBoxHadFocus_ = false;
 };

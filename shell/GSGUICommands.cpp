@@ -41,6 +41,7 @@ int ScaledSide(int side, int percent) {
 }  // namespace
 
 bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, std::string& errorText) {
+  const TCallDepth depth(callDepth_);
   TCommandRun run{param, interactive, errorText};
   bool result = false;
   try {

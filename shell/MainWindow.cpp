@@ -218,8 +218,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::ExitBlocked() const {
-  return startingUp_ || GetBusy() || (ViewController && ViewController->Busy()) || (Splash && Splash->Waiting()) ||
-         QApplication::activeModalWidget() != nullptr;
+  return startingUp_ || GetBusy() || (ViewController && (ViewController->Busy() || ViewController->Running())) ||
+         (Splash && Splash->Waiting()) || QApplication::activeModalWidget() != nullptr;
 }
 
 void TForm1::DeferExit() {

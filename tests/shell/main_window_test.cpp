@@ -237,6 +237,26 @@ TEST_F(MainWindowTest, ACloseRequestWhileBusyWaitsUntilTheCommandEnds) {
   EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
 }
 
+// The busy state ends before the call that ends it returns, and queued messages run in that
+// gap: a close request answered there must not free the controller under the running command.
+TEST_F(MainWindowTest, ACloseRequestAsACommandsBusyStateEndsWaitsForTheCommandToReturn) {
+  auto form = Start();
+  bool asked = false;
+  duringMessages_ = [&] {
+    if (asked || !form->ViewController || form->ViewController->Busy()) return;
+    asked = true;
+    form->close();
+    EXPECT_FALSE(form->Ended());
+    EXPECT_NE(form->ViewController, nullptr);
+  };
+  form->ViewController->SetBusy(true);
+  form->ViewController->SetBusy(false);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(form->Ended());
+  duringMessages_ = nullptr;
+  EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
 TEST_F(MainWindowTest, ACloseRequestDuringTheSplashWaitEndsAfterTheStartUp) {
   bool asked = false;
   std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
