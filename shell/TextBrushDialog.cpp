@@ -124,6 +124,9 @@ bool TTextBrushDialog::Execute(bool center) {
     accepted = form_->exec() == QDialog::Accepted;
     if (!accepted) textBrush_->Assign(*openedWith_);
   } catch (...) {
+    // The tick goes off in every case; the failure itself is the caller's to report.
+    if (TMultiTimer* timer = MultiTimer()) timer->SetTimerEnabled(timerSlot_, false);
+    throw;
   }
   if (TMultiTimer* timer = MultiTimer()) timer->SetTimerEnabled(timerSlot_, false);
   return accepted;

@@ -26,6 +26,7 @@ class TTextBrushDialog : public TObject {
 
   // Shows the window modally, centred first when asked; true when it closed with OK.
   // Closed any other way, the dialog's brush takes back the settings it had on opening.
+  // A failure raises to the caller, which reports it; the tick is off again either way.
   bool Execute(bool center);
 
   // Sets every control from the brush.
