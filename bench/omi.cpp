@@ -91,6 +91,6 @@ int main(int argc, char** argv) {
   return RunWithBestTimes(
       argc, argv, [] { Picture(); },
       [](const std::map<std::string, double>& best) {
-        PrintRatioTable("OMI save (3000 x 2000)", best, kBaseline, {{"OmiSave", 3}, {"OmiSaveWholeBmpFirst"}});
+        PrintRatioTable("OMI save (3000 x 2000)", best, kBaseline, {{"OmiSave", 2.5}, {"OmiSaveWholeBmpFirst"}});
       });
 }
