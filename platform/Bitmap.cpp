@@ -13,12 +13,22 @@
 namespace {
 int RowBytesFor(int width) { return static_cast<int>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4); }
 
-// The storage of a bitmap of the given size; EOutOfMemory beyond the pixel budget or when
-// the memory cannot be had.
-std::vector<uint8_t> NewPixels(int width, int height) {
+// Zeroes the bytes after the last pixel of each row: the BMP writer writes them.
+void ClearRowPadding(uint8_t* pixels, int width, int height) {
+  const size_t rowBytes = static_cast<size_t>(RowBytesFor(width));
+  const size_t used = 3 * static_cast<size_t>(width);
+  if (used == rowBytes) return;
+  for (int y = 0; y < height; ++y) std::memset(pixels + y * rowBytes + used, 0, rowBytes - used);
+}
+
+// The storage of a bitmap of the given size, its pixels unspecified and its row padding zero;
+// EOutOfMemory beyond the pixel budget or when the memory cannot be had.
+TPixelMemory NewPixels(int width, int height) {
   if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
   try {
-    return std::vector<uint8_t>(static_cast<size_t>(RowBytesFor(width)) * static_cast<size_t>(height));
+    TPixelMemory pixels(static_cast<size_t>(RowBytesFor(width)) * static_cast<size_t>(height));
+    ClearRowPadding(pixels.Data(), width, height);
+    return pixels;
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory();
   }
@@ -34,7 +44,7 @@ TBitmap::~TBitmap() = default;
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   const int rowBytes = RowBytesFor(width);
-  std::vector<uint8_t> pixels = NewPixels(width, height);
+  TPixelMemory pixels = NewPixels(width, height);
   TColor fill = clWhite;
   try {
     fill = ColorToRGB(canvas_->Brush.Color);
@@ -48,15 +58,15 @@ void TBitmap::SetSize(int width, int height) {
   std::vector<uint8_t> fillRow(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x) std::memcpy(fillRow.data() + 3 * x, fillPixel, 3);
   for (int y = 0; y < height && width > 0; ++y) {
-    uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
+    uint8_t* row = pixels.Data() + static_cast<size_t>(y) * rowBytes;
     int from = 0;
     if (y < keepHeight && keepWidth > 0) {
-      std::memcpy(row, pixels_.data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
+      std::memcpy(row, pixels_.Data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
       from = keepWidth;
     }
     if (from < width) std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);
   }
-  pixels_.swap(pixels);
+  pixels_.Swap(pixels);
   width_ = width;
   height_ = height;
   rowBytes_ = rowBytes;
@@ -64,9 +74,15 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::SetSizeUninitialised(int width, int height) {
   if (width == width_ && height == height_) return;
+  if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
   const int rowBytes = RowBytesFor(width);
-  std::vector<uint8_t> pixels = NewPixels(width, height);
-  pixels_.swap(pixels);
+  if (static_cast<size_t>(rowBytes) * static_cast<size_t>(height) == pixels_.Size()) {
+    ClearRowPadding(pixels_.Data(), width, height);
+  } else {
+    TPixelMemory().Swap(pixels_);
+    width_ = height_ = rowBytes_ = 0;
+    pixels_ = NewPixels(width, height);
+  }
   width_ = width;
   height_ = height;
   rowBytes_ = rowBytes;
@@ -74,12 +90,12 @@ void TBitmap::SetSizeUninitialised(int width, int height) {
 
 uint8_t* TBitmap::ScanLine(int y) {
   if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
-  return pixels_.data() + static_cast<size_t>(y) * rowBytes_;
+  return pixels_.Data() + static_cast<size_t>(y) * rowBytes_;
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const {
   if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
-  return pixels_.data() + static_cast<size_t>(y) * rowBytes_;
+  return pixels_.Data() + static_cast<size_t>(y) * rowBytes_;
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, *this); }
@@ -88,13 +104,14 @@ void TBitmap::Assign(const TGraphic& source) {
   if (&source == this) return;
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
     if (!WithinPixelBudget(bitmap->width_, bitmap->height_)) throw EOutOfMemory();
-    std::vector<uint8_t> pixels;
+    TPixelMemory pixels;
     try {
-      pixels = bitmap->pixels_;
+      TPixelMemory(bitmap->pixels_.Size()).Swap(pixels);
     } catch (const std::bad_alloc&) {
       throw EOutOfMemory();
     }
-    pixels_.swap(pixels);
+    if (pixels.Size() > 0) std::memcpy(pixels.Data(), bitmap->pixels_.Data(), pixels.Size());
+    pixels_.Swap(pixels);
     width_ = bitmap->width_;
     height_ = bitmap->height_;
     rowBytes_ = bitmap->rowBytes_;
@@ -116,7 +133,7 @@ void TBitmap::Swap(TBitmap& other) noexcept {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
   std::swap(rowBytes_, other.rowBytes_);
-  pixels_.swap(other.pixels_);
+  pixels_.Swap(other.pixels_);
   std::swap(pixelFormat_, other.pixelFormat_);
   std::swap(transparentColor_, other.transparentColor_);
   std::swap(transparentMode_, other.transparentMode_);

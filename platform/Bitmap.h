@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "platform/ErrorTexts.h"
 #include "platform/Graphic.h"
 #include "platform/PixelBudget.h"
+#include "platform/PixelMemory.h"
 #include "platform/Types.h"
 
 class TCanvas;
@@ -40,7 +40,10 @@ class TBitmap : public TGraphic {
   void SetHeight(int height) override { SetSize(width_, height); }
   void SetSize(int width, int height);
   // Sizes the bitmap for a caller that writes every pixel next: nothing is kept or filled,
-  // so the pixels are unspecified until written. Same budget rule and exception as SetSize.
+  // so the pixels are unspecified until written. Storage of the same byte count is kept;
+  // other storage is given back before the new is taken, so that a picture is never held
+  // twice. Throws EOutOfMemory beyond the pixel budget (the bitmap is then unchanged) and
+  // when the memory cannot be had (the bitmap is then empty, 0 x 0).
   void SetSizeUninitialised(int width, int height);
 
   // Row y from the top; throws std::out_of_range for a row the bitmap does not have.
@@ -49,8 +52,8 @@ class TBitmap : public TGraphic {
   // Bytes from one row to the next (width x 3 rounded up to a multiple of 4).
   int RowBytes() const { return rowBytes_; }
   // All rows, top row first, each RowBytes long.
-  uint8_t* Bits() { return pixels_.data(); }
-  const uint8_t* Bits() const { return pixels_.data(); }
+  uint8_t* Bits() { return pixels_.Data(); }
+  const uint8_t* Bits() const { return pixels_.Data(); }
 
   TPixelFormat PixelFormat() const { return pixelFormat_; }
   void SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
@@ -76,7 +79,7 @@ class TBitmap : public TGraphic {
   int width_ = 0;
   int height_ = 0;
   int rowBytes_ = 0;
-  std::vector<uint8_t> pixels_;
+  TPixelMemory pixels_;
   TPixelFormat pixelFormat_ = TPixelFormat::pfDevice;
   TColor transparentColor_ = clBlack;
   TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
