@@ -1,5 +1,7 @@
 // TPixelMemory: the storage of a bitmap's pixels. It is not cleared when it is made, since
-// every bitmap writes its pixels before it reads them.
+// every bitmap writes its pixels before it reads them; large blocks ask the kernel for huge
+// pages, so that the first touch of a big picture takes a few hundred faults, not tens of
+// thousands.
 #pragma once
 
 #include <cstddef>
