@@ -161,9 +161,11 @@ bool DecodeGifFile(const std::string& fileName, TBitmap& work, std::string& erro
   return ReadFileToString(fileName, bytes, errorText) && LoadGifFromString(&work, bytes, errorText);
 }
 
-// The loaded graphic drawn onto white, so that transparent parts come out white.
-void DrawOntoWhite(const TGraphic& graphic, TBitmap& work, std::string& errorText) {
+// The loaded picture as the canvas keeps it: the graphic drawn onto white, so that transparent
+// parts come out white; an opaque picture hands its pixels over instead of being drawn.
+void TakeLoadedPicture(TGraphic& graphic, TBitmap& work, std::string& errorText) {
   errorText = ErrorText::OutOfMemory;
+  if (graphic.ReleasePicture(work)) return;
   work.SetSize(graphic.Width(), graphic.Height());
   work.Canvas().Brush.Color = clWhite;
   work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
@@ -172,7 +174,7 @@ void DrawOntoWhite(const TGraphic& graphic, TBitmap& work, std::string& errorTex
 }
 
 // The file through the class registered for its extension, else as a Windows bitmap.
-bool LoadRegisteredFile(const std::string& fileName, TPicture& picture, TBitmap& fallback, const TGraphic*& loaded) {
+bool LoadRegisteredFile(const std::string& fileName, TPicture& picture, TBitmap& fallback, TGraphic*& loaded) {
   try {
     picture.LoadFromFile(fileName);
     loaded = picture.Graphic();
@@ -215,12 +217,12 @@ bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std:
         if (read && !keepUndo) ClearUndo();
         if (read) errorText = ErrorText::UnknownFormat;
       } else {
-        const TGraphic* loaded = nullptr;
+        TGraphic* loaded = nullptr;
         read = LoadRegisteredFile(fileName, picture, fallback, loaded);
         if (read) {
           errorText = ErrorText::OutOfMemory;
           if (!keepUndo) ClearUndo();
-          DrawOntoWhite(*loaded, work, errorText);
+          TakeLoadedPicture(*loaded, work, errorText);
         }
       }
       if (read && !IsEmptyBitmap(work)) {

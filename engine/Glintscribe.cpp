@@ -151,8 +151,9 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
       CopyArea(*picture_, *display_, overlay_);
       changed = overlay_;
     } else {
+      // The whole display is the picture again: one copy, into storage sized without a fill.
       overlayValid_ = false;
-      display_->SetSize(whole.Right, whole.Bottom);
+      display_->SetSizeUninitialised(whole.Right, whole.Bottom);
       CopyArea(*picture_, *display_, whole);
     }
     overlay_ = TRect{};

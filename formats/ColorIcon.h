@@ -67,6 +67,8 @@ class TColorIcon : public TPictureFrame {
   // Draws the icon at its own size at rect's top-left corner, leaving the canvas showing
   // through its transparent-coloured pixels.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
+  // The canvas shows through transparent pixels, so the picture is always drawn.
+  bool ReleasePicture(TBitmap&) override { return false; }
   // From another icon: its picture and info; from any other graphic: that graphic with the
   // own info. Raises nothing.
   void Assign(const TGraphic& source) override;

@@ -31,6 +31,12 @@ void TPictureFrame::SetHeight(int height) {
 
 void TPictureFrame::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, *bitmap_); }
 
+bool TPictureFrame::ReleasePicture(TBitmap& target) {
+  if (&target == bitmap_.get()) return false;
+  target.SwapPixels(*bitmap_);
+  return true;
+}
+
 void TPictureFrame::Assign(const TGraphic& source) {
   if (&source != this) {
     if (typeid(source) == typeid(*this)) {

@@ -41,6 +41,8 @@ class TPictureFrame : public TGraphic {
   void SetHeight(int height) override;
   // Stretches the picture into rect.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
+  // Drawn at its own size the picture is its pixels: they go to target.
+  bool ReleasePicture(TBitmap& target) override;
 
   // From a picture of the same class: its picture, then its settings (AssignSettings).
   // From any other graphic: AssignGraphic. The bitmap stays at 24 bits.

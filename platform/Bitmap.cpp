@@ -129,11 +129,21 @@ void TBitmap::Assign(const TGraphic& source) {
   Swap(work);
 }
 
-void TBitmap::Swap(TBitmap& other) noexcept {
+void TBitmap::SwapPixels(TBitmap& other) noexcept {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
   std::swap(rowBytes_, other.rowBytes_);
   pixels_.Swap(other.pixels_);
+}
+
+bool TBitmap::ReleasePicture(TBitmap& target) {
+  if (Transparent() || &target == this) return false;
+  target.SwapPixels(*this);
+  return true;
+}
+
+void TBitmap::Swap(TBitmap& other) noexcept {
+  SwapPixels(other);
   std::swap(pixelFormat_, other.pixelFormat_);
   std::swap(transparentColor_, other.transparentColor_);
   std::swap(transparentMode_, other.transparentMode_);

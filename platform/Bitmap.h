@@ -74,6 +74,10 @@ class TBitmap : public TGraphic {
 
   // Exchanges pixels, size and settings with another bitmap (each keeps its canvas object).
   void Swap(TBitmap& other) noexcept;
+  // Exchanges only pixels and size; each bitmap keeps its settings and its canvas.
+  void SwapPixels(TBitmap& other) noexcept;
+  // An opaque bitmap draws as its pixels: they go to target.
+  bool ReleasePicture(TBitmap& target) override;
 
  private:
   int width_ = 0;

@@ -19,6 +19,11 @@ class TBitmapGraphic : public TGraphic {
   void SetWidth(int width) override { bitmap_->SetWidth(width); }
   void SetHeight(int height) override { bitmap_->SetHeight(height); }
   void Draw(TCanvas& canvas, const TRect& rect) const override { canvas.StretchDraw(rect, *bitmap_); }
+  // The picture is opaque and drawn as its pixels.
+  bool ReleasePicture(TBitmap& target) override {
+    target.SwapPixels(*bitmap_);
+    return true;
+  }
 
  protected:
   TBitmap& MutableBitmap() { return *bitmap_; }

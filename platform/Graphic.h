@@ -7,6 +7,7 @@
 #include "platform/Stream.h"
 #include "platform/Types.h"
 
+class TBitmap;
 class TCanvas;
 
 // Raised when a picture cannot be read or written in a graphic's format, or when no graphic
@@ -30,6 +31,11 @@ class TGraphic : public TObject {
   virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
   // Takes the picture of another graphic.
   virtual void Assign(const TGraphic& source) = 0;
+  // Hands the picture's pixels and size to target, taking target's in exchange, when drawing
+  // the picture at 0, 0 onto white in its own size would give exactly those pixels, so that
+  // an opened picture needs no second copy. False, and nothing exchanged, otherwise. Each
+  // bitmap keeps its own settings (pixel format, transparency).
+  virtual bool ReleasePicture(TBitmap&) { return false; }
   // Read and write the picture in the class's file format; raise on failure.
   virtual void LoadFromStream(TStream& stream) = 0;
   virtual void SaveToStream(TStream& stream) = 0;
