@@ -21,15 +21,17 @@ bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
   return true;
 }
 
-// The clipboard's picture handed to transfer(pasted, picture) inside the operation frame.
+// The clipboard's picture handed to transfer(pasted, picture, fresh), which makes the new
+// picture in fresh, inside the operation frame; the old picture moves into the undo slot.
 template <typename Transfer>
 bool PasteWith(TGlintscribe& canvas, std::string& errorText, Transfer transfer) {
   TBitmap pasted;
   if (!ReadClipboardPicture(pasted, errorText)) return false;
-  return RunPictureOperation(canvas, {}, errorText, [&canvas, &pasted, transfer](std::string&) {
-    transfer(pasted, canvas.Picture());
-    return true;
-  });
+  return RunReplacingOperation(canvas, {}, errorText,
+                               [&pasted, transfer](const TBitmap& picture, TBitmap& fresh, std::string&) {
+                                 transfer(pasted, picture, fresh);
+                                 return true;
+                               });
 }
 }  // namespace
 
@@ -42,11 +44,14 @@ bool TGlintscribe::ClipboardHasPicture() {
 }
 
 bool TGlintscribe::Paste(std::string& errorText) {
-  return PasteWith(*this, errorText, [](TBitmap& pasted, TBitmap& picture) { AdoptPixels(picture, pasted); });
+  return PasteWith(*this, errorText, [](TBitmap& pasted, const TBitmap&, TBitmap& fresh) { fresh.SwapPixels(pasted); });
 }
 
 bool TGlintscribe::PasteToFit(std::string& errorText) {
-  return PasteWith(*this, errorText, [](TBitmap& pasted, TBitmap& picture) { StretchInto(pasted, picture); });
+  return PasteWith(*this, errorText, [](TBitmap& pasted, const TBitmap& picture, TBitmap& fresh) {
+    fresh.SetSizeUninitialised(picture.Width(), picture.Height());
+    StretchInto(pasted, fresh);
+  });
 }
 
 bool TGlintscribe::CopyToClipboard(std::string& errorText) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/OperationFrame.h"
+#include "engine/PixelPasses.h"
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
 #include "support/General.h"
@@ -122,6 +123,13 @@ void TGlintscribe::ClearUndo() {
     undoPicture_->SetSize(1, 1);
   } catch (...) {
   }
+}
+
+void TGlintscribe::ReplacePicture(TBitmap& fresh) noexcept {
+  undoPicture_->SetPixelFormat(picture_->PixelFormat());
+  AdoptPixels(*picture_, fresh);
+  undoPicture_->SwapPixels(fresh);
+  undoAvailable_ = true;
 }
 
 bool TGlintscribe::CopyBitmap(const TBitmap& source, TBitmap& dest) {

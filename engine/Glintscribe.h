@@ -103,6 +103,10 @@ class TGlintscribe : public TObject {
   bool Undo(std::string& errorText);
   bool CanUndo() const { return undoAvailable_; }
   void ClearUndo();
+  // For an operation that made a new picture: the picture takes fresh's pixels and the old
+  // picture becomes the undo snapshot, moved, not copied; fresh is left with the pixels the
+  // undo slot held. The picture keeps its canvas and settings.
+  void ReplacePicture(TBitmap& fresh) noexcept;
   // An exact copy of the pixels, size and pixel format; dest keeps its transparency settings.
   bool CopyBitmap(const TBitmap& source, TBitmap& dest);
 

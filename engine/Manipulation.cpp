@@ -1,7 +1,7 @@
 // Flip, mirror, quarter and half turns and channel inversion of a 24-bit bitmap. Flips,
 // mirrors and half turns are single block copies on the bitmap's own canvas; the quarter
 // turns build the turned picture in a new bitmap and swap it in, so a failure leaves the
-// picture as it was.
+// picture as it was. TurnInto builds any turn in a new bitmap for callers that keep the old.
 #include "engine/Manipulation.h"
 
 #include <algorithm>
@@ -59,13 +59,24 @@ void TurnTile(const std::vector<const uint8_t*>& sourceRows, TBitmap& turned, in
   }
 }
 
-void TurnInto(const TBitmap& source, TBitmap& turned, int direction) {
+void TurnQuarterInto(const TBitmap& source, TBitmap& turned, int direction) {
   std::vector<const uint8_t*> sourceRows(static_cast<size_t>(source.Height()));
   for (int y = 0; y < source.Height(); ++y) sourceRows[static_cast<size_t>(y)] = source.ScanLine(y);
   for (int y0 = 0; y0 < turned.Height(); y0 += kTurnTile) {
     const int y1 = std::min(y0 + kTurnTile, turned.Height());
     for (int x0 = 0; x0 < turned.Width(); x0 += kTurnTile)
       TurnTile(sourceRows, turned, direction, x0, y0, std::min(x0 + kTurnTile, turned.Width()), y1);
+  }
+}
+
+// Each row of turned is the source row at the same distance from the other edge, its pixels
+// in reverse.
+void TurnHalfInto(const TBitmap& source, TBitmap& turned) {
+  const int width = source.Width();
+  for (int y = 0; y < turned.Height(); ++y) {
+    const uint8_t* from = source.ScanLine(source.Height() - 1 - y) + 3 * static_cast<size_t>(width);
+    uint8_t* to = turned.ScanLine(y);
+    for (int x = 0; x < width; ++x, to += 3) std::memcpy(to, from -= 3, 3);
   }
 }
 
@@ -155,17 +166,8 @@ bool RotateQuarter(TManipulationInfo& info, int direction) {
   if (!ValidateManipulationInfo(info)) return false;
   try {
     TBitmap& bitmap = *info.Bitmap;
-    if (!WithinPixelBudget(bitmap.Height(), bitmap.Width())) {
-      info.ErrorText = ErrorText::OutOfMemory;
-      return false;
-    }
     TBitmap turned;
-    turned.SetPixelFormat(bitmap.PixelFormat());
-    turned.SetTransparent(bitmap.Transparent());
-    turned.SetTransparentColor(bitmap.TransparentColor());
-    turned.SetTransparentMode(bitmap.TransparentMode());
-    turned.SetSize(bitmap.Height(), bitmap.Width());
-    TurnInto(bitmap, turned, direction == 0 ? 0 : 1);
+    TurnInto(bitmap, turned, direction == 0 ? 1 : 3);
     bitmap.Swap(turned);
     return true;
   } catch (...) {
@@ -176,11 +178,42 @@ bool RotateQuarter(TManipulationInfo& info, int direction) {
 
 bool RotateImage(TManipulationInfo& info, int angle) {
   if (!ValidateManipulationInfo(info)) return false;
-  if (angle == 0 || angle == 360 || angle == -360 || (angle >= -89 && angle <= -1)) return true;
-  if ((angle >= 1 && angle <= 90) || (angle >= -359 && angle <= -270)) return RotateQuarter(info, 0);
-  if ((angle >= 91 && angle <= 180) || (angle >= -269 && angle <= -180)) return HalfTurn(info);
-  if ((angle >= 181 && angle <= 270) || (angle >= -174 && angle <= -90)) return RotateQuarter(info, 1);
-  return false;
+  switch (QuarterTurnsOf(angle)) {
+    case 0:
+      return true;
+    case 1:
+      return RotateQuarter(info, 0);
+    case 2:
+      return HalfTurn(info);
+    case 3:
+      return RotateQuarter(info, 1);
+    default:
+      return false;
+  }
+}
+
+int QuarterTurnsOf(int angle) {
+  if (angle == 0 || angle == 360 || angle == -360 || (angle >= -89 && angle <= -1)) return 0;
+  if ((angle >= 1 && angle <= 90) || (angle >= -359 && angle <= -270)) return 1;
+  if ((angle >= 91 && angle <= 180) || (angle >= -269 && angle <= -180)) return 2;
+  if ((angle >= 181 && angle <= 270) || (angle >= -174 && angle <= -90)) return 3;
+  return -1;
+}
+
+void TurnInto(const TBitmap& source, TBitmap& turned, int quarters) {
+  const bool sidesSwap = quarters != 2;
+  const int width = sidesSwap ? source.Height() : source.Width();
+  const int height = sidesSwap ? source.Width() : source.Height();
+  if (!WithinPixelBudget(width, height)) throw EOutOfMemory();
+  turned.SetPixelFormat(source.PixelFormat());
+  turned.SetTransparent(source.Transparent());
+  turned.SetTransparentColor(source.TransparentColor());
+  turned.SetTransparentMode(source.TransparentMode());
+  turned.SetSizeUninitialised(width, height);
+  if (sidesSwap)
+    TurnQuarterInto(source, turned, quarters == 1 ? 0 : 1);
+  else
+    TurnHalfInto(source, turned);
 }
 
 bool InvertImage(TManipulationInfo& info) {

@@ -32,5 +32,12 @@ bool MirrorImage(TManipulationInfo& info);
 // Direction 0 clockwise, 1 counter-clockwise; the whole bitmap turns.
 bool RotateQuarter(TManipulationInfo& info, int direction);
 bool RotateImage(TManipulationInfo& info, int angle);
+// The clockwise quarter turns that RotateImage makes of an angle: 0 (none), 1, 2 or 3; -1
+// for an angle it rejects.
+int QuarterTurnsOf(int angle);
+// Builds source turned clockwise by quarters (1, 2 or 3) quarter turns in turned, which
+// takes source's pixel format and transparency settings. Raises EOutOfMemory when the turned
+// picture breaks the pixel budget or cannot get its memory; source is never changed.
+void TurnInto(const TBitmap& source, TBitmap& turned, int quarters);
 bool InvertImage(TManipulationInfo& info);
 bool InvertChannels(TManipulationInfo& info);

@@ -24,6 +24,37 @@ bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std
   return succeeded;
 }
 
+bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::string& errorText,
+                           const TReplacingWork& work) {
+  if (steps.Enabled) {
+    errorText = ErrorText::Unexpected;
+    if (!*steps.Enabled) return false;
+    steps.Enabled.reset();
+  }
+  steps.TakeUndo = false;
+  canvas.ClearUndo();
+  const auto snapshotOfUnchanged = [&canvas] {
+    std::string ignored;
+    canvas.SaveUndo(ignored);
+  };
+  return RunPictureOperation(canvas, steps, errorText, [&](std::string& text) {
+    TBitmap fresh;
+    bool built = false;
+    try {
+      built = work(canvas.Picture(), fresh, text);
+    } catch (...) {
+      snapshotOfUnchanged();
+      throw;
+    }
+    if (!built) {
+      snapshotOfUnchanged();
+      return false;
+    }
+    canvas.ReplacePicture(fresh);
+    return true;
+  });
+}
+
 void RunTail(TGlintscribe& canvas, TTail tail) {
   if (tail == TTail::tNone) return;
   try {

@@ -37,5 +37,18 @@ using TOperationWork = std::function<bool(std::string& errorText)>;
 bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std::string& errorText,
                          const TOperationWork& work);
 
+// The work of an operation whose result is a new picture: it builds fresh from the picture,
+// which it leaves as it was; true on success. It may leave its own error text.
+using TReplacingWork = std::function<bool(const TBitmap& picture, TBitmap& fresh, std::string& errorText)>;
+
+// The same frame for an operation whose result is a new picture; it always takes the snapshot
+// (steps.TakeUndo is not asked). Its snapshot is not a copy:
+// the old snapshot is dropped first, the new picture is built beside the old one, and the old
+// one then moves into the undo slot, so that the old and the new picture and the display are
+// all the memory it holds. When the work fails or raises, the picture is still the old one
+// and the snapshot is taken as a copy, as the copying frame would have left it.
+bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::string& errorText,
+                           const TReplacingWork& work);
+
 // Runs a tail; an exception from a handler is swallowed.
 void RunTail(TGlintscribe& canvas, TTail tail);

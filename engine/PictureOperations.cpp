@@ -9,6 +9,7 @@
 #include "engine/Manipulation.h"
 #include "engine/OperationFrame.h"
 #include "engine/PixelPasses.h"
+#include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
@@ -34,18 +35,22 @@ bool RunManipulation(TGlintscribe& canvas, bool enabled, bool to24Bit, TTail tai
   });
 }
 
-// A new picture of the given size: the old one stretched over it, or centred on the
-// background colour. The picture keeps its own canvas, so its brush colour stays.
-void RedrawResized(TGlintscribe& canvas, int width, int height, bool fit) {
-  TBitmap& picture = canvas.Picture();
-  TBitmap resized(width, height);
+// The picture at a new size in resized: stretched over it, centred on the background colour,
+// or kept at the top-left with the added area in the colour of the picture's brush, as a
+// resize in place would fill it.
+void BuildResized(TGlintscribe& canvas, const TBitmap& picture, TBitmap& resized, int width, int height, bool fit,
+                  bool center) {
   if (fit) {
+    resized.SetSizeUninitialised(width, height);
     StretchInto(picture, resized);
-  } else {
+  } else if (center) {
+    resized.SetSizeUninitialised(width, height);
     canvas.FillPicture(resized, canvas.BackgroundColor);
     CentreInto(picture, resized);
+  } else {
+    resized.Canvas().Brush.Color = picture.Canvas().Brush.Color;
+    resized.AssignResized(picture, width, height);
   }
-  AdoptPixels(picture, resized);
 }
 }  // namespace
 
@@ -56,11 +61,8 @@ bool TGlintscribe::ResizePicture(int width, int height, bool fit, bool center, s
   height = std::clamp(height, 1, side);
   if (width == Picture().Width() && height == Picture().Height()) return true;
   const TOperationSteps steps{.Mark = TModifiedMark::mmAfterWork, .WorkText = ErrorText::OutOfMemory};
-  return RunPictureOperation(*this, steps, errorText, [&](std::string&) {
-    if (fit || center)
-      RedrawResized(*this, width, height, fit);
-    else
-      Picture().SetSize(width, height);
+  return RunReplacingOperation(*this, steps, errorText, [&](const TBitmap& picture, TBitmap& resized, std::string&) {
+    BuildResized(*this, picture, resized, width, height, fit, center);
     return true;
   });
 }
@@ -100,9 +102,28 @@ bool TGlintscribe::FlipMirror(TFlipMirrorMode mode, std::string& errorText) {
                          });
 }
 
+// A turn makes a new picture, so the old one moves into the undo slot; an angle that turns
+// nothing, or that the rotation routine rejects, takes the routine's own way.
 bool TGlintscribe::Rotate(int angle, std::string& errorText) {
-  return RunManipulation(*this, CanRotate(), true, TTail::tSizeAndCompose, errorText,
-                         [angle](TManipulationInfo& info) { return RotateImage(info, angle); });
+  const int quarters = QuarterTurnsOf(angle);
+  if (quarters < 1)
+    return RunManipulation(*this, CanRotate(), true, TTail::tSizeAndCompose, errorText,
+                           [angle](TManipulationInfo& info) { return RotateImage(info, angle); });
+  const TOperationSteps steps{.Enabled = CanRotate(),
+                              .WorkText = ErrorText::Unexpected,
+                              .TailAfterFailure = TTail::tNone};
+  return RunReplacingOperation(*this, steps, errorText,
+                               [quarters](const TBitmap& picture, TBitmap& turned, std::string& text) {
+                                 // As the rotation routine, a turn that gets no memory fails
+                                 // with its text and no tail.
+                                 try {
+                                   TurnInto(picture, turned, quarters);
+                                   return true;
+                                 } catch (...) {
+                                   text = ErrorText::OutOfMemory;
+                                   return false;
+                                 }
+                               });
 }
 
 bool TGlintscribe::Invert(std::string& errorText) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/BmpReader.h"
 #include "platform/Canvas.h"
@@ -43,6 +44,10 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
+  AssignResized(*this, width, height);
+}
+
+void TBitmap::AssignResized(const TBitmap& source, int width, int height) {
   const int rowBytes = RowBytesFor(width);
   TPixelMemory pixels = NewPixels(width, height);
   TColor fill = clWhite;
@@ -52,8 +57,8 @@ void TBitmap::SetSize(int width, int height) {
   }
   const uint8_t fillPixel[3] = {static_cast<uint8_t>(GetBValue(fill)), static_cast<uint8_t>(GetGValue(fill)),
                                 static_cast<uint8_t>(GetRValue(fill))};
-  const int keepWidth = std::min(width, width_);
-  const int keepHeight = std::min(height, height_);
+  const int keepWidth = std::min(width, source.width_);
+  const int keepHeight = std::min(height, source.height_);
   // One row of the fill colour, copied wherever new area needs it.
   std::vector<uint8_t> fillRow(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x) std::memcpy(fillRow.data() + 3 * x, fillPixel, 3);
@@ -61,7 +66,7 @@ void TBitmap::SetSize(int width, int height) {
     uint8_t* row = pixels.Data() + static_cast<size_t>(y) * rowBytes;
     int from = 0;
     if (y < keepHeight && keepWidth > 0) {
-      std::memcpy(row, pixels_.Data() + static_cast<size_t>(y) * rowBytes_, static_cast<size_t>(keepWidth) * 3);
+      std::memcpy(row, source.ScanLine(y), static_cast<size_t>(keepWidth) * 3);
       from = keepWidth;
     }
     if (from < width) std::memcpy(row + 3 * from, fillRow.data() + 3 * from, static_cast<size_t>(width - from) * 3);

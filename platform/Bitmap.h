@@ -39,6 +39,9 @@ class TBitmap : public TGraphic {
   void SetWidth(int width) override { SetSize(width, height_); }
   void SetHeight(int height) override { SetSize(width_, height); }
   void SetSize(int width, int height);
+  // Becomes source resized as SetSize resizes in place (top-left content kept, new area in
+  // this bitmap's brush colour), in new storage; this bitmap's own settings stay.
+  void AssignResized(const TBitmap& source, int width, int height);
   // Sizes the bitmap for a caller that writes every pixel next: nothing is kept or filled,
   // so the pixels are unspecified until written. Storage of the same byte count is kept;
   // other storage is given back before the new is taken, so that a picture is never held

@@ -5,7 +5,10 @@
 
 #include <stdexcept>
 
+#include "common/PpmPixels.h"
+#include "engine/Manipulation.h"
 #include "engine/OperationFrame.h"
+#include "platform/Canvas.h"
 
 namespace {
 enum class Outcome { Succeeds, Fails, Raises };
@@ -97,5 +100,42 @@ TEST_F(OperationFrameTest, WithoutUndoNoSnapshotIsTaken) {
   EXPECT_TRUE(Run({.TakeUndo = false}, Outcome::Succeeds));
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_TRUE(canvas.Modified);
+}
+
+// An operation that makes a new picture: the old picture moves into the undo slot, which was
+// emptied before the new one was built; after a failure the snapshot is a copy of the
+// unchanged picture, so undo always brings back the picture from before.
+TEST_F(OperationFrameTest, AReplacingOperationMovesTheOldPictureIntoTheUndoSlot) {
+  const TOperationSteps steps{.TailAfterFailure = TTail::tNone, .TailAfterException = TTail::tCompose};
+  for (Outcome outcome : {Outcome::Succeeds, Outcome::Fails, Outcome::Raises}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    canvas.Picture().SetSize(3, 2);
+    canvas.Picture().Canvas().SetPixel(0, 0, RGB(10, 20, 30));
+    canvas.SaveUndo(error);
+    canvas.UndoPicture().SetSize(5, 5);
+    const std::string before = ToPpm(canvas.Picture());
+    int undoWidthDuringWork = -1;
+    const bool result = RunReplacingOperation(
+        canvas, steps, error, [&](const TBitmap& picture, TBitmap& fresh, std::string& text) {
+          undoWidthDuringWork = canvas.UndoPicture().Width();
+          if (outcome == Outcome::Raises) throw std::runtime_error("work");
+          if (outcome == Outcome::Fails) {
+            text = "own message";
+            return false;
+          }
+          TurnInto(picture, fresh, 1);
+          return true;
+        });
+    EXPECT_EQ(result, outcome == Outcome::Succeeds);
+    EXPECT_LE(undoWidthDuringWork, 1);
+    EXPECT_TRUE(canvas.CanUndo());
+    EXPECT_EQ(canvas.Picture().Width(), outcome == Outcome::Succeeds ? 2 : 3);
+    EXPECT_EQ(ToPpm(canvas.UndoPicture()), before);
+    if (outcome == Outcome::Fails) {
+      EXPECT_EQ(error, "own message");
+    }
+    canvas.Undo(error);
+    EXPECT_EQ(ToPpm(canvas.Picture()), before);
+  }
 }
 }  // namespace
