@@ -72,9 +72,11 @@ bool SaveIcon(TSaveJob& job, std::string& errorText) {
   return WritePicture(icon, job.FileName, errorText);
 }
 
+// The pixmap reads the picture's rows where they are; the black-and-white copy of a PBM save
+// takes its own copy first.
 bool SavePixmapKind(TSaveJob& job, TPixmapKind kind, std::string& errorText) {
   TPortablePixelmap pixmap;
-  pixmap.Assign(job.Picture);
+  pixmap.WriteFrom(job.Picture);
   pixmap.SetFileKind(kind);
   if (kind == TPixmapKind::pkRawBitmap && !TGlintscribe::MakeBlackAndWhite(&pixmap.Bitmap(), errorText)) return false;
   return WritePicture(pixmap, job.FileName, errorText);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include "formats/GeneralError.h"
 #include "platform/Canvas.h"
@@ -19,29 +20,50 @@ TPictureFrame::TPictureFrame() : bitmap_(std::make_unique<TBitmap>()) { Force24B
 
 TPictureFrame::~TPictureFrame() = default;
 
+TBitmap& TPictureFrame::Bitmap() {
+  EndLoan(true);
+  return *bitmap_;
+}
+
+void TPictureFrame::WriteFrom(const TBitmap& picture) {
+  if (picture.Transparent()) {
+    Assign(picture);
+    return;
+  }
+  EndLoan(false);
+  lent_ = &picture;
+}
+
+void TPictureFrame::EndLoan(bool keepPicture) {
+  const TBitmap* lent = std::exchange(lent_, nullptr);
+  if (lent && keepPicture) AssignGraphic(*lent);
+}
+
 void TPictureFrame::SetWidth(int width) {
-  bitmap_->SetWidth(width);
+  Bitmap().SetWidth(width);
   Force24Bit();
 }
 
 void TPictureFrame::SetHeight(int height) {
-  bitmap_->SetHeight(height);
+  Bitmap().SetHeight(height);
   Force24Bit();
 }
 
-void TPictureFrame::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, *bitmap_); }
+void TPictureFrame::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchDraw(rect, Bitmap()); }
 
 bool TPictureFrame::ReleasePicture(TBitmap& target) {
-  if (&target == bitmap_.get()) return false;
-  target.SwapPixels(*bitmap_);
+  TBitmap& own = Bitmap();
+  if (&target == &own) return false;
+  target.SwapPixels(own);
   return true;
 }
 
 void TPictureFrame::Assign(const TGraphic& source) {
   if (&source != this) {
+    EndLoan(false);
     if (typeid(source) == typeid(*this)) {
       const auto& picture = static_cast<const TPictureFrame&>(source);
-      AssignGraphic(*picture.bitmap_);
+      AssignGraphic(picture.Bitmap());
       AssignSettings(picture);
     } else {
       AssignGraphic(source);
@@ -53,10 +75,16 @@ void TPictureFrame::Assign(const TGraphic& source) {
 void TPictureFrame::AssignSettings(const TPictureFrame&) {}
 
 void TPictureFrame::AssignGraphic(const TGraphic& graphic) {
+  lent_ = nullptr;
   try {
-    TBitmap work(graphic.Width(), graphic.Height());
+    TBitmap work;
     work.Canvas().Brush.Color = clWhite;
-    work.Canvas().FillRect(Rect(0, 0, work.Width(), work.Height()));
+    // An opaque bitmap covers the white whole, so it is only copied.
+    const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic);
+    if (bitmap && !bitmap->Transparent())
+      work.SetSizeUninitialised(graphic.Width(), graphic.Height());
+    else
+      work.SetSize(graphic.Width(), graphic.Height());
     work.Canvas().Draw(0, 0, graphic);
     bitmap_->Swap(work);
   } catch (...) {
@@ -66,7 +94,10 @@ void TPictureFrame::AssignGraphic(const TGraphic& graphic) {
 
 void TPictureFrame::Force24Bit() { bitmap_->SetPixelFormat(TPixelFormat::pf24bit); }
 
-void TPictureFrame::LoadFromStream(TStream& stream) { RunStreamPass(stream, "Loading", &TPictureFrame::ReadPicture); }
+void TPictureFrame::LoadFromStream(TStream& stream) {
+  EndLoan(false);
+  RunStreamPass(stream, "Loading", &TPictureFrame::ReadPicture);
+}
 
 void TPictureFrame::SaveToStream(TStream& stream) { RunStreamPass(stream, "Saving", &TPictureFrame::WritePicture); }
 

@@ -27,16 +27,18 @@ class TPictureFrame : public TGraphic {
   // psEnding, with "Loading" or "Saving". Exceptions of the handler are swallowed.
   TProgressEvent OnFormatProgress;
 
-  TBitmap& Bitmap() { return *bitmap_; }
-  const TBitmap& Bitmap() const { return *bitmap_; }
+  // The picture: while a picture is lent (WriteFrom), the lent one. The non-const form ends a
+  // loan first by taking the copy that Assign would have taken.
+  TBitmap& Bitmap();
+  const TBitmap& Bitmap() const { return lent_ ? *lent_ : *bitmap_; }
   // The tick of the last progress report.
   uint32_t LastProgressTick() const { return lastProgressTick_; }
   // The error text of the last failed stream read or write or WriteToFile.
   const std::string& LastError() const { return lastError_; }
 
-  int Width() const override { return bitmap_->Width(); }
-  int Height() const override { return bitmap_->Height(); }
-  bool Empty() const override { return bitmap_->Empty(); }
+  int Width() const override { return Bitmap().Width(); }
+  int Height() const override { return Bitmap().Height(); }
+  bool Empty() const override { return Bitmap().Empty(); }
   void SetWidth(int width) override;
   void SetHeight(int height) override;
   // Stretches the picture into rect.
@@ -50,6 +52,12 @@ class TPictureFrame : public TGraphic {
   // The picture becomes the graphic drawn at 0, 0 onto white, in the graphic's own size.
   // On failure the picture stays as it was.
   virtual void AssignGraphic(const TGraphic& graphic);
+  // For a save of a picture as it stands: the frame reads picture's rows where they are, as
+  // Assign would have copied them (an opaque bitmap drawn onto white is its pixels). The loan
+  // ends with the next change of the frame's picture, which first takes the copy after all
+  // when it keeps the content. The caller keeps picture alive and unchanged while the frame
+  // may read it. A transparent bitmap, which draws differently, is assigned at once.
+  void WriteFrom(const TBitmap& picture);
   void Force24Bit();
 
   // Reads or writes one picture at the stream's position; raises EGeneralError with the text
@@ -71,6 +79,8 @@ class TPictureFrame : public TGraphic {
   void RaiseLastError(const std::string& status);
 
  protected:
+  // The picture as a writer reads it, lent or own, without ending a loan.
+  const TBitmap& PictureToWrite() const { return Bitmap(); }
   // The class's reader and writer. status arrives as "Out of memory"; a step sets it to the
   // text naming the failure it may meet. Return true when the picture was read or written
   // whole (the status is then cleared), false to fail with the status as it stands. A raised
@@ -84,8 +94,11 @@ class TPictureFrame : public TGraphic {
   using Step = bool (TPictureFrame::*)(TStream&, std::string&);
   void RunStreamPass(TStream& stream, const std::string& msg, Step step);
   TRect PictureRect() const { return Rect(0, 0, Width(), Height()); }
+  // Ends a loan: with the copy of the lent picture, or without when the picture is replaced.
+  void EndLoan(bool keepPicture);
 
   std::unique_ptr<TBitmap> bitmap_;
+  const TBitmap* lent_ = nullptr;
   uint32_t lastProgressTick_ = 0;
   std::string lastError_;
 };

@@ -460,7 +460,8 @@ bool TPortablePixelmap::WritePicture(TStream& stream, std::string& status) {
     status = ErrorText::TaskFailed;
     return false;
   }
-  return IsPlainKind(header.Kind) ? WritePlainRaster(stream, Bitmap()) : WriteRawRaster(stream, Bitmap());
+  const TBitmap& picture = PictureToWrite();
+  return IsPlainKind(header.Kind) ? WritePlainRaster(stream, picture) : WriteRawRaster(stream, picture);
 }
 
 bool TPortablePixelmap::WriteHeader(TStream& stream, const TPixelmapHeader& header) {

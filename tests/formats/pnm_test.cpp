@@ -8,6 +8,7 @@
 #include "common/Oracle.h"
 #include "common/PictureBytes.h"
 #include "formats/PortablePixelmap.h"
+#include "platform/Canvas.h"
 
 namespace {
 struct Rgb {
@@ -132,6 +133,33 @@ TEST(PortablePixelmapWrite, SmallPicturesHaveTheExactLayout) {
   bitmap.SetSize(10, 1);
   for (int x = 0; x < 10; ++x) bitmap.ScanLine(0)[3 * x + 2] = (x == 0 || x == 9) ? 0 : 255;
   EXPECT_EQ(Save(picture, 4), std::string("P4\n10 1\n\x80\x40", 10));
+}
+
+// A save that borrows the picture writes its rows where they stand, the bytes an assigned copy
+// writes; a change through the pixmap's own bitmap (the black-and-white copy of a PBM save)
+// takes the copy first and never reaches the lent picture, and a transparent picture is drawn
+// onto white at once.
+TEST(PortablePixelmapWrite, ABorrowedPictureIsWrittenWhereItStands) {
+  TBitmap picture;
+  PaintSample(picture, 19, 3);
+  TPortablePixelmap copied;
+  copied.Assign(picture);
+  TPortablePixelmap borrowing;
+  borrowing.WriteFrom(picture);
+  EXPECT_EQ(Save(borrowing, 6), Save(copied, 6));
+  picture.ScanLine(2)[0] ^= 0xFF;
+  EXPECT_NE(Save(borrowing, 6), Save(copied, 6));
+
+  const Rgb before = PixelOf(picture, 5, 1);
+  borrowing.Bitmap().Canvas().FillRect(Rect(0, 0, 19, 3));
+  EXPECT_EQ(PixelOf(picture, 5, 1), before);
+  EXPECT_EQ(PixelOf(borrowing.Bitmap(), 5, 1), (Rgb{255, 255, 255}));
+
+  picture.Canvas().SetPixel(0, 0, clBlack);
+  picture.SetTransparent(true);
+  borrowing.WriteFrom(picture);
+  picture.SetTransparent(false);
+  EXPECT_EQ(PixelOf(borrowing.Bitmap(), 0, 0), (Rgb{255, 255, 255}));
 }
 
 TEST(PortablePixelmapWrite, PlainKindsBreakAfterEverySixthPixel) {
