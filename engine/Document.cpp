@@ -58,10 +58,11 @@ bool SaveJpeg(TSaveJob& job, std::string& errorText) {
     errorText = ErrorText::OutOfDiskSpace;
     return TOptimisedImage::WriteOptimisedJpeg(&job.Picture, job.FileName, errorText);
   }
-  TJPEGImage jpeg;
-  jpeg.Assign(job.Picture);
-  jpeg.SetCompressionQuality(kPlainJpegQuality);
-  return SaveGraphicAtomically(jpeg, job.FileName, errorText);
+  // The JPEG class at quality 70, encoding the picture's rows where they are.
+  errorText = ErrorText::OutOfDiskSpace;
+  TSafeFileStream file(job.FileName);
+  std::string jpegError;
+  return WriteJpeg(job.Picture, kPlainJpegQuality, file, jpegError) && file.Commit();
 }
 
 bool SaveIcon(TSaveJob& job, std::string& errorText) {

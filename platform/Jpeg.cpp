@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
@@ -52,8 +53,59 @@ void InstallErrorManager(jpeg_error_mgr& pub) {
   pub.output_message = OutputMessage;
 }
 
+// Where compressed bytes go: a libjpeg destination set up on the compressor.
+using AttachDestination = void (*)(j_compress_ptr cinfo, void* context);
+
+// A destination that hands the compressed bytes to a stream in blocks as they are made, so
+// that no whole JPEG file is held in memory. A block the stream does not take whole ends the
+// compression with an error.
+struct StreamDestination {
+  static constexpr size_t kBlock = 65536;
+  jpeg_destination_mgr pub;
+  TStream* stream;
+  JOCTET block[kBlock];
+
+  static void Attach(j_compress_ptr cinfo, void* context) {
+    auto* self = static_cast<StreamDestination*>(context);
+    self->pub.init_destination = Start;
+    self->pub.empty_output_buffer = BlockFull;
+    self->pub.term_destination = Finish;
+    cinfo->dest = &self->pub;
+  }
+  static StreamDestination& Of(j_compress_ptr cinfo) { return *reinterpret_cast<StreamDestination*>(cinfo->dest); }
+  static void Start(j_compress_ptr cinfo) {
+    StreamDestination& self = Of(cinfo);
+    self.pub.next_output_byte = self.block;
+    self.pub.free_in_buffer = kBlock;
+  }
+  static boolean BlockFull(j_compress_ptr cinfo) {
+    Write(cinfo, kBlock);
+    Start(cinfo);
+    return TRUE;
+  }
+  static void Finish(j_compress_ptr cinfo) { Write(cinfo, kBlock - Of(cinfo).pub.free_in_buffer); }
+  static void Write(j_compress_ptr cinfo, size_t count) {
+    StreamDestination& self = Of(cinfo);
+    bool written = false;
+    try {
+      written = self.stream->Write(self.block, static_cast<int64_t>(count)) == static_cast<int64_t>(count);
+    } catch (...) {
+    }
+    if (!written && count > 0) FailWith(reinterpret_cast<j_common_ptr>(cinfo), "JPEG data could not be written");
+  }
+};
+
+struct MemoryDestination {
+  unsigned char** out;
+  unsigned long* outSize;
+  static void Attach(j_compress_ptr cinfo, void* context) {
+    auto* self = static_cast<MemoryDestination*>(context);
+    jpeg_mem_dest(cinfo, self->out, self->outSize);
+  }
+};
+
 // The libjpeg part of compression; longjmp lands here, so it holds no C++ objects.
-bool RunCompress(const TBitmap& bitmap, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+bool RunCompress(const TBitmap& bitmap, int quality, AttachDestination attach, void* destination, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager errors;
   cinfo.err = &errors.pub;
@@ -64,7 +116,7 @@ bool RunCompress(const TBitmap& bitmap, int quality, unsigned char** out, unsign
     return false;
   }
   jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, outSize);
+  attach(&cinfo, destination);
   cinfo.image_width = static_cast<JDIMENSION>(bitmap.Width());
   cinfo.image_height = static_cast<JDIMENSION>(bitmap.Height());
   cinfo.input_components = 3;
@@ -81,9 +133,10 @@ bool RunCompress(const TBitmap& bitmap, int quality, unsigned char** out, unsign
   return true;
 }
 
+// Every row of the picture is decompressed into it next.
 bool TryResize(TBitmap& bitmap, int width, int height) noexcept {
   try {
-    bitmap.SetSize(width, height);
+    bitmap.SetSizeUninitialised(width, height);
     return true;
   } catch (...) {
     return false;
@@ -152,7 +205,8 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   char message[JMSG_LENGTH_MAX] = {};
-  const bool ok = RunCompress(bitmap, std::clamp(quality, 1, 100), &out, &outSize, message);
+  MemoryDestination destination{&out, &outSize};
+  const bool ok = RunCompress(bitmap, std::clamp(quality, 1, 100), MemoryDestination::Attach, &destination, message);
   try {
     if (ok) jpeg.assign(reinterpret_cast<const char*>(out), outSize);
     error = ok ? "" : message;
@@ -163,6 +217,21 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
   }
   std::free(out);
   return ok;
+}
+
+bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string& error) {
+  char message[JMSG_LENGTH_MAX] = {};
+  try {
+    auto destination = std::make_unique<StreamDestination>();
+    destination->stream = &stream;
+    const bool ok =
+        RunCompress(bitmap, std::clamp(quality, 1, 100), StreamDestination::Attach, destination.get(), message);
+    error = ok ? "" : message;
+    return ok;
+  } catch (...) {
+    error = "Out of memory";
+    return false;
+  }
 }
 
 bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error) {
@@ -198,8 +267,6 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
 }
 
 void TJPEGImage::SaveToStream(TStream& stream) {
-  std::string jpeg;
   std::string error;
-  if (!CompressJpeg(Bitmap(), quality_, jpeg, error)) throw EInvalidGraphic(error);
-  stream.WriteString(jpeg);
+  if (!WriteJpeg(Bitmap(), quality_, stream, error)) throw EInvalidGraphic(error);
 }

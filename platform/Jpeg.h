@@ -12,6 +12,9 @@
 // The JPEG file of the bitmap at the quality (limited to 1..100): the library's default
 // settings with baseline quantisation tables. False with an error text when libjpeg fails.
 bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::string& error);
+// The same JPEG file written to the stream in blocks as it is made. False with an error text
+// when libjpeg fails or the stream does not take a block; what was written stays written.
+bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string& error);
 // The picture of a JPEG file as 24 bits per pixel; CMYK and YCCK files (print software's) are
 // turned into RGB. False with "Out of memory" beyond the pixel budget and "Unknown format" for
 // any other failure; the bitmap is then unchanged.

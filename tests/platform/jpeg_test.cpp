@@ -37,6 +37,29 @@ TEST(Jpeg, EqualsCjpegBaselineByteForByte) {
   }
 }
 
+// Written to a stream in blocks, a file of several blocks has cjpeg's bytes; a stream that
+// stops taking bytes fails the write with a text.
+TEST(Jpeg, WritingToAStreamGivesTheSameFileOrFails) {
+  TBitmap noise(640, 480);
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width() * 3; ++x) noise.ScanLine(y)[x] = static_cast<uint8_t>((x * 7919 + y * 104729) >> 3);
+  const ToolResult cjpeg = RunTool({"cjpeg", "-baseline", "-quality", "95"}, ToPpm(noise));
+  ASSERT_EQ(cjpeg.exitCode, 0) << cjpeg.err;
+  ASSERT_GT(cjpeg.out.size(), 2u * 65536);
+  TMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(WriteJpeg(noise, 95, stream, error)) << error;
+  EXPECT_EQ(stream.Bytes(), cjpeg.out);
+
+  struct TFullStream : TMemoryStream {
+    int64_t Write(const void* buffer, int64_t count) override {
+      return Size() + count > 100000 ? 0 : TMemoryStream::Write(buffer, count);
+    }
+  } full;
+  EXPECT_FALSE(WriteJpeg(noise, 95, full, error));
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(Jpeg, QualityIsLimitedToOneToHundred) {
   EXPECT_EQ(Compressed(0), Compressed(1));
   EXPECT_EQ(Compressed(250), Compressed(100));
