@@ -26,6 +26,14 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
 
 std::string TStream::ReadAll() {
   std::string result;
+  // The rest of a stream of known size is read in one piece; more than it declared, if it
+  // grows meanwhile, is appended.
+  const int64_t declared = Size() - Position();
+  if (declared > 0) {
+    result.resize(static_cast<size_t>(declared));
+    result.resize(static_cast<size_t>(ReadUpTo(result.data(), declared)));
+    if (static_cast<int64_t>(result.size()) < declared) return result;
+  }
   char chunk[65536];
   for (;;) {
     const int64_t n = Read(chunk, sizeof chunk);

@@ -31,7 +31,8 @@ class TStream : public TObject {
   int64_t ReadUpTo(void* buffer, int64_t count);
   // Writes exactly count bytes or throws EStreamError.
   void WriteBuffer(const void* buffer, int64_t count);
-  // Reads everything from the current position to the end.
+  // Reads everything from the current position to the end, into a string sized once from
+  // the stream's size.
   std::string ReadAll();
   void WriteString(const std::string& bytes) { WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size())); }
 };
