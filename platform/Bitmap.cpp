@@ -157,7 +157,7 @@ void TBitmap::Swap(TBitmap& other) noexcept {
   other.SetTransparent(transparent);
 }
 
-void TBitmap::LoadFromStream(TStream& stream) { ReadBmpFile(stream.ReadAll(), *this); }
+void TBitmap::LoadFromStream(TStream& stream) { ReadBmpStream(stream, *this); }
 
 void TBitmap::SaveToStream(TStream& stream) {
   const uint32_t imageBytes = static_cast<uint32_t>(static_cast<uint64_t>(rowBytes_) * height_);

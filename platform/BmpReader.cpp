@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -167,6 +168,23 @@ class TRunLengthDecoder {
   int64_t row_ = 0;
 };
 
+// An uncompressed 24-bit file's rows from the stream, each into its row of the picture, the
+// padding of the file's rows stepped over; the whole declared picture must be there.
+void ReadTrueColourRows(TStream& stream, int64_t start, const TBmpHeader& header, TBitmap& bitmap) {
+  if (start + header.PixelOffset + header.RowBytes() * header.Rows() > stream.Size()) throw EStreamError(kNotValid);
+  TBitmap work;
+  work.SetSizeUninitialised(static_cast<int>(header.Width), static_cast<int>(header.Rows()));
+  if (!stream.Seek(start + header.PixelOffset)) throw EStreamError(kNotValid);
+  const int64_t used = 3 * header.Width;
+  char padding[4];
+  for (int64_t row = 0; row < header.Rows(); ++row) {
+    stream.ReadBuffer(PictureRow(work, header, row), used);
+    stream.ReadBuffer(padding, header.RowBytes() - used);
+  }
+  work.SetPixelFormat(TPixelFormat::pf24bit);
+  bitmap.Swap(work);
+}
+
 void ReadThroughQt(const std::string& bytes, TBitmap& bitmap) {
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
@@ -199,4 +217,17 @@ void ReadBmpFile(const std::string& bytes, TBitmap& bitmap) {
     DecodeUncompressed(bytes, header, work);
   work.SetPixelFormat(TPixelFormat::pf24bit);
   bitmap.Swap(work);
+}
+
+void ReadBmpStream(TStream& stream, TBitmap& bitmap) {
+  const int64_t start = stream.Position();
+  std::string head(static_cast<size_t>(std::clamp<int64_t>(stream.Size() - start, 0, kBmpHeaderBytes)), '\0');
+  head.resize(static_cast<size_t>(stream.ReadUpTo(head.data(), static_cast<int64_t>(head.size()))));
+  TBmpHeader header;
+  if (ReadBmpHeader(head, header) && OwnKind(header) && header.BitCount == 24) {
+    if (!WithinPixelBudget(header.Width, header.Rows())) throw EOutOfMemory();
+    return ReadTrueColourRows(stream, start, header, bitmap);
+  }
+  if (!stream.Seek(start)) throw EStreamError(kNotValid);
+  ReadBmpFile(stream.ReadAll(), bitmap);
 }

@@ -1,11 +1,13 @@
 // Our BMP decoders against independent readers: run-length files made by ImageMagick against
-// Qt's reader, small hand-made ones for the escapes it never writes, and 16-bit files
-// against netpbm's bmptopnm and ImageMagick.
+// Qt's reader, small hand-made ones for the escapes it never writes, 16-bit files against
+// netpbm's bmptopnm and ImageMagick, and 24-bit files read from a stream against Qt's reader.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <cstdlib>
+#include <vector>
 
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
@@ -55,6 +57,36 @@ std::string RunLengthFile(int width, int height, int bits, int colours, const st
   AppendLittleEndian(file, 0, 4);
   for (int i = 0; i < colours; ++i) AppendLittleEndian(file, PaletteColour(i), 4);
   return file + data;
+}
+
+// An uncompressed 24-bit file, rows bottom-up for a positive height and top-down for a
+// negative one, each row's padding filled with a byte that must never show.
+std::string TrueColourFile(int width, int height) {
+  const int rows = std::abs(height);
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  std::string file = "BM";
+  AppendLittleEndian(file, static_cast<uint32_t>(54 + rowBytes * rows), 4);
+  AppendLittleEndian(file, 0, 4);
+  AppendLittleEndian(file, 54, 4);
+  AppendLittleEndian(file, 40, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(width), 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(height), 4);
+  AppendLittleEndian(file, 1, 2);
+  AppendLittleEndian(file, 24, 2);
+  for (int i = 0; i < 6; ++i) AppendLittleEndian(file, 0, 4);
+  for (int row = 0; row < rows; ++row) {
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) file += static_cast<char>(row * 41 + x * 13 + c * 87);
+    file.append(static_cast<size_t>(rowBytes - 3 * width), '\xAB');
+  }
+  return file;
+}
+
+RgbPicture StreamPixels(const std::string& bytes) {
+  TMemoryStream stream(bytes);
+  TBitmap bitmap;
+  ReadBmpStream(stream, bitmap);
+  return RgbOf(bitmap);
 }
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -148,6 +180,28 @@ TEST(BmpReader, SixteenBitFilesWidenToTheFullRange) {
   }
 }
 
+// Rows read from a stream straight into the bitmap give Qt's picture in either row order and
+// at every padding, and the bitmap's own padding stays zero for the BMP writer.
+TEST(BmpReader, TrueColourFilesFromAStreamReadAsQtReadsThem) {
+  for (int width : {1, 2, 3, 4, 5, 17}) {
+    for (int height : {3, -3}) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height);
+      const std::string file = TrueColourFile(width, height);
+      const RgbPicture ours = StreamPixels(file);
+      EXPECT_EQ(ours.rgb, QtPixels(file).rgb);
+      EXPECT_EQ(ours.rgb, OurPixels(file).rgb);
+      TMemoryStream stream(file);
+      TBitmap bitmap;
+      ReadBmpStream(stream, bitmap);
+      for (int y = 0; y < bitmap.Height(); ++y)
+        for (int i = 3 * width; i < bitmap.RowBytes(); ++i) EXPECT_EQ(bitmap.ScanLine(y)[i], 0);
+    }
+  }
+  // Other kinds go the whole-file way from the stream's position.
+  const std::string runLength = RunLengthFile(3, 2, 8, 4, Bytes({3, 1, 0, 0, 3, 2, 0, 1}));
+  EXPECT_EQ(StreamPixels(runLength).rgb, OurPixels(runLength).rgb);
+}
+
 TEST(BmpReader, ShortOrOversizedFilesFailAndKeepThePicture) {
   TempFolder folder;
   ASSERT_EQ(
@@ -162,9 +216,24 @@ TEST(BmpReader, ShortOrOversizedFilesFailAndKeepThePicture) {
       {"palette cut short", RunLengthFile(6, 4, 8, 4, "").substr(0, 60)},
       {"beyond the pixel budget", huge},
   };
+  const std::string trueColour = TrueColourFile(5, 4);
+  std::string hugeTrueColour = trueColour;
+  hugeTrueColour[18] = hugeTrueColour[19] = hugeTrueColour[22] = hugeTrueColour[23] = '\x7F';
+  const std::pair<const char*, std::string> streamCases[] = {
+      {"24-bit rows cut short", trueColour.substr(0, trueColour.size() - 1)},
+      {"24-bit beyond the pixel budget", hugeTrueColour},
+  };
   for (const auto& [what, bytes] : cases) {
     TBitmap bitmap(2, 3);
     EXPECT_ANY_THROW(ReadBmpFile(bytes, bitmap)) << what;
+    EXPECT_EQ(bitmap.Width(), 2) << what;
+  }
+  std::vector<std::pair<const char*, std::string>> fromStreams(std::begin(cases), std::end(cases));
+  fromStreams.insert(fromStreams.end(), std::begin(streamCases), std::end(streamCases));
+  for (const auto& [what, bytes] : fromStreams) {
+    TMemoryStream stream(bytes);
+    TBitmap bitmap(2, 3);
+    EXPECT_ANY_THROW(ReadBmpStream(stream, bitmap)) << what;
     EXPECT_EQ(bitmap.Width(), 2) << what;
   }
 }
