@@ -177,7 +177,16 @@ int64_t TSafeFileStream::Write(const void* buffer, int64_t count) {
   if (!file_ || count <= 0) return 0;
   const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
   if (static_cast<int64_t>(n) != count) failed_ = true;
+  StartWriteBack();
   return static_cast<int64_t>(n);
+}
+
+void TSafeFileStream::StartWriteBack() {
+  const off_t written = ::ftello(file_);
+  if (written < 0 || written - writeBackFrom_ < kWriteBackStep || std::fflush(file_) != 0) return;
+  // Only a start: the commit's sync still waits for every byte. Failures show there too.
+  ::sync_file_range(::fileno(file_), writeBackFrom_, written - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
+  writeBackFrom_ = written;
 }
 
 int64_t TSafeFileStream::Size() const {

@@ -90,9 +90,15 @@ class TSafeFileStream : public TStream {
   };
 
   TFileSizeSignalGuard signalGuard_;
+  // While a big file is written, the disk starts on each finished stretch of this many
+  // bytes, so that the sync of the commit has little left to wait for.
+  static constexpr int64_t kWriteBackStep = int64_t{8} << 20;
+  void StartWriteBack();
+
   std::string target_;
   std::string temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int64_t writeBackFrom_ = 0;
   bool finished_ = false;
 };
