@@ -130,9 +130,17 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
   payload.clear();
   payloadType.clear();
   try {
-    std::string bmp;
-    if (!EncodeBitmap(bitmap, bmp, errorText)) return false;
-    TSteppedDeflate deflate(bmp);
+    // The BMP file is deflated from the picture's rows where they are, only as far as the
+    // race needs; it is never made whole.
+    const std::string bmpHeader = bitmap->BmpFileHeader();
+    int nextPiece = -1;
+    TSteppedDeflate deflate([&]() -> std::string_view {
+      const int piece = nextPiece++;
+      if (piece < 0) return bmpHeader;
+      if (piece >= bitmap->Height()) return {};
+      return {reinterpret_cast<const char*>(bitmap->ScanLine(bitmap->Height() - 1 - piece)),
+              static_cast<size_t>(bitmap->RowBytes())};
+    });
     std::string jpeg;
     std::string failure = ErrorText::OutOfMemory;
     const TJpegMaker makeJpeg = [&](int quality) -> int64_t {

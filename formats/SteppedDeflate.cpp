@@ -3,13 +3,14 @@
 #include "formats/SteppedDeflate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr size_t kInputStep = 64 * 1024;
 constexpr size_t kOutputStep = 64 * 1024;
 }  // namespace
 
-TSteppedDeflate::TSteppedDeflate(const std::string& input) : input_(input) {
+TSteppedDeflate::TSteppedDeflate(TDeflateInput input) : input_(std::move(input)) {
   ready_ = deflateInit(&stream_, 1) == Z_OK;
   failed_ = !ready_;
 }
@@ -28,13 +29,15 @@ bool TSteppedDeflate::RunPast(int64_t limit) {
 }
 
 bool TSteppedDeflate::Step() {
-  if (stream_.avail_in == 0 && fed_ < input_.size()) {
-    const size_t piece = std::min(kInputStep, input_.size() - fed_);
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data() + fed_));
-    stream_.avail_in = static_cast<uInt>(piece);
-    fed_ += piece;
+  if (stream_.avail_in == 0 && !inputEnded_) {
+    if (piece_.empty()) piece_ = input_();
+    inputEnded_ = piece_.empty();
+    const size_t step = std::min(kInputStep, piece_.size());
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece_.data()));
+    stream_.avail_in = static_cast<uInt>(step);
+    piece_.remove_prefix(step);
   }
-  const int flush = fed_ >= input_.size() ? Z_FINISH : Z_NO_FLUSH;
+  const int flush = inputEnded_ ? Z_FINISH : Z_NO_FLUSH;
   const size_t before = output_.size();
   output_.resize(before + kOutputStep);
   stream_.next_out = reinterpret_cast<Bytef*>(output_.data() + before);

@@ -6,12 +6,18 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+
+// The next piece of the input, its bytes borrowed until the next call; empty at the end.
+using TDeflateInput = std::function<std::string_view()>;
 
 class TSteppedDeflate {
  public:
-  // The input is borrowed and must outlive the object.
-  explicit TSteppedDeflate(const std::string& input);
+  // The input comes piece by piece, as the stream needs it, so that a race the stream loses
+  // early never reads the rest.
+  explicit TSteppedDeflate(TDeflateInput input);
   ~TSteppedDeflate();
   TSteppedDeflate(const TSteppedDeflate&) = delete;
   TSteppedDeflate& operator=(const TSteppedDeflate&) = delete;
@@ -27,9 +33,10 @@ class TSteppedDeflate {
  private:
   bool Step();
 
-  const std::string& input_;
+  TDeflateInput input_;
+  std::string_view piece_;
+  bool inputEnded_ = false;
   z_stream stream_{};
-  size_t fed_ = 0;
   std::string output_;
   bool ready_ = false;
   bool finished_ = false;

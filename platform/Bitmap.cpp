@@ -160,6 +160,11 @@ void TBitmap::Swap(TBitmap& other) noexcept {
 void TBitmap::LoadFromStream(TStream& stream) { ReadBmpStream(stream, *this); }
 
 void TBitmap::SaveToStream(TStream& stream) {
+  stream.WriteString(BmpFileHeader());
+  for (int y = height_ - 1; y >= 0; --y) stream.WriteBuffer(ScanLine(y), rowBytes_);
+}
+
+std::string TBitmap::BmpFileHeader() const {
   const uint32_t imageBytes = static_cast<uint32_t>(static_cast<uint64_t>(rowBytes_) * height_);
   std::string header;
   header.reserve(54);
@@ -178,6 +183,5 @@ void TBitmap::SaveToStream(TStream& stream) {
   AppendLE32(header, 3780);
   AppendLE32(header, 0);
   AppendLE32(header, 0);
-  stream.WriteString(header);
-  for (int y = height_ - 1; y >= 0; --y) stream.WriteBuffer(ScanLine(y), rowBytes_);
+  return header;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/ErrorTexts.h"
 #include "platform/Graphic.h"
@@ -74,6 +75,9 @@ class TBitmap : public TGraphic {
   // Reads a BMP file (any depth the decoder knows) into 24 bits; writes a 24-bit BMP.
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
+  // The 54 header bytes of the BMP file that SaveToStream writes; its rows follow them
+  // bottom row first, each RowBytes long.
+  std::string BmpFileHeader() const;
 
   // Exchanges pixels, size and settings with another bitmap (each keeps its canvas object).
   void Swap(TBitmap& other) noexcept;
