@@ -109,9 +109,8 @@ bool TGlintscribe::Rotate(int angle, std::string& errorText) {
   if (quarters < 1)
     return RunManipulation(*this, CanRotate(), true, TTail::tSizeAndCompose, errorText,
                            [angle](TManipulationInfo& info) { return RotateImage(info, angle); });
-  const TOperationSteps steps{.Enabled = CanRotate(),
-                              .WorkText = ErrorText::Unexpected,
-                              .TailAfterFailure = TTail::tNone};
+  const TOperationSteps steps{
+      .Enabled = CanRotate(), .WorkText = ErrorText::Unexpected, .TailAfterFailure = TTail::tNone};
   return RunReplacingOperation(*this, steps, errorText,
                                [quarters](const TBitmap& picture, TBitmap& turned, std::string& text) {
                                  // As the rotation routine, a turn that gets no memory fails

@@ -115,8 +115,8 @@ TEST_F(OperationFrameTest, AReplacingOperationMovesTheOldPictureIntoTheUndoSlot)
     canvas.UndoPicture().SetSize(5, 5);
     const std::string before = ToPpm(canvas.Picture());
     int undoWidthDuringWork = -1;
-    const bool result = RunReplacingOperation(
-        canvas, steps, error, [&](const TBitmap& picture, TBitmap& fresh, std::string& text) {
+    const bool result =
+        RunReplacingOperation(canvas, steps, error, [&](const TBitmap& picture, TBitmap& fresh, std::string& text) {
           undoWidthDuringWork = canvas.UndoPicture().Width();
           if (outcome == Outcome::Raises) throw std::runtime_error("work");
           if (outcome == Outcome::Fails) {

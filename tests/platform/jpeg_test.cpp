@@ -42,7 +42,8 @@ TEST(Jpeg, EqualsCjpegBaselineByteForByte) {
 TEST(Jpeg, WritingToAStreamGivesTheSameFileOrFails) {
   TBitmap noise(640, 480);
   for (int y = 0; y < noise.Height(); ++y)
-    for (int x = 0; x < noise.Width() * 3; ++x) noise.ScanLine(y)[x] = static_cast<uint8_t>((x * 7919 + y * 104729) >> 3);
+    for (int x = 0; x < noise.Width() * 3; ++x)
+      noise.ScanLine(y)[x] = static_cast<uint8_t>((x * 7919 + y * 104729) >> 3);
   const ToolResult cjpeg = RunTool({"cjpeg", "-baseline", "-quality", "95"}, ToPpm(noise));
   ASSERT_EQ(cjpeg.exitCode, 0) << cjpeg.err;
   ASSERT_GT(cjpeg.out.size(), 2u * 65536);
