@@ -1,7 +1,9 @@
 // The main window's start-up up to the splash's last second, in an empty data folder (the
 // example TextBrushes unpacked, the program copied) and in the full folder that a first
-// run leaves, each as a ratio to creating and showing an empty Qt main window in the same
-// process (target: at most 5).
+// run leaves, each as a ratio to creating, showing and painting an empty Qt main window in
+// the same process (target: at most 5). Both sides end once their window is exposed and
+// painted, so the numbers mean something only on a real X server: run it under
+// `xvfb-run -a`, where it takes the X server; offscreen "show" paints nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,12 +36,19 @@ void EmptyDataFolder() {
   fs::remove_all(DataHome() / "Corvandelworkshop", ignored);
 }
 
+// Waits until the shown window is on the screen, then paints it once more and flushes it
+// there, so that neither side of a ratio ends before its pixels reach the server.
+void WaitUntilPainted(QWidget& window) {
+  (void)QTest::qWaitForWindowExposed(&window);
+  window.repaint();
+}
+
 void EmptyMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     auto window = std::make_unique<QMainWindow>();
     window->resize(500, 450);
     window->show();
-    (void)QTest::qWaitForWindowExposed(window.get());
+    WaitUntilPainted(*window);
     state.PauseTiming();
     window.reset();
     state.ResumeTiming();
@@ -54,7 +63,7 @@ void StartUp(benchmark::State& state) {
     state.ResumeTiming();
     auto form = std::make_unique<TForm1>();
     if (!form->StartUp()) state.SkipWithError("the start-up failed");
-    (void)QTest::qWaitForWindowExposed(form.get());
+    WaitUntilPainted(*form);
     state.PauseTiming();
     form->ExitSystem();
     form.reset();
@@ -75,6 +84,7 @@ void PrintRatios(const std::map<std::string, double>& best) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 0);
   DataHome();
   return RunWithBestTimes<QApplication>(
       argc, argv, [] {}, PrintRatios);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 
 #include "platform/ErrorTexts.h"
 
@@ -70,6 +71,21 @@ int CreateTempFile(const std::string& target, std::string& tempName) {
   return -1;
 }
 
+// Reserves room for the bytes and writes them; false when either failed.
+bool ReserveAndWrite(TSafeFileStream& stream, const std::string& bytes) {
+  const auto size = static_cast<int64_t>(bytes.size());
+  return stream.Reserve(size) && stream.Write(bytes.data(), size) == size;
+}
+
+// Syncs the folder itself, or with wholeFileSystem everything written to its file system.
+bool SyncFolder(const std::string& folder, bool wholeFileSystem) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+  ::close(fd);
+  return synced;
+}
+
 }  // namespace
 
 const char* SafeWriteFailureText(TSafeWriteFailure failure) {
@@ -81,9 +97,7 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, 
   try {
     TSafeFileStream stream(fileName);
     if (failure) *failure = TSafeWriteFailure::kWrite;
-    const auto size = static_cast<int64_t>(bytes.size());
-    if (!stream.Reserve(size) || stream.Write(bytes.data(), size) != size) return false;
-    return stream.Commit(failure);
+    return ReserveAndWrite(stream, bytes) && stream.Commit(failure);
   } catch (const std::exception&) {
     return false;
   }
@@ -97,10 +111,8 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
     try {
       streams.push_back(std::make_unique<TSafeFileStream>(files[i].first));
       TSafeFileStream& stream = *streams.back();
-      const auto size = static_cast<int64_t>(files[i].second.size());
       if (failure) *failure = TSafeWriteFailure::kWrite;
-      if (!stream.Reserve(size) || stream.Write(files[i].second.data(), size) != size) return false;
-      if (!stream.Finish(failure)) return false;
+      if (!ReserveAndWrite(stream, files[i].second) || !stream.Finish(failure)) return false;
     } catch (const std::exception&) {
       return false;
     }
@@ -115,6 +127,35 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
     if (failedFile) *failedFile = i;
     if (!streams[i]->Commit(failure)) return false;
   }
+  return true;
+}
+
+bool TSafeFileBatch::Add(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
+  if (failure) *failure = TSafeWriteFailure::kCreate;
+  try {
+    auto stream = std::make_unique<TSafeFileStream>(fileName);
+    if (failure) *failure = TSafeWriteFailure::kWrite;
+    if (!ReserveAndWrite(*stream, bytes) || !stream->FinishUnsynced(failure)) return false;
+    files_.push_back(std::move(stream));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TSafeFileBatch::Commit(TSafeWriteFailure* failure) {
+  if (failure) *failure = TSafeWriteFailure::kWrite;
+  std::set<std::string> folders;
+  for (const auto& file : files_) folders.insert(file->TargetFolder());
+  for (const std::string& folder : folders)
+    if (!SyncFolder(folder, true)) return false;
+  for (const auto& file : files_)
+    if (!file->Commit(failure)) return false;
+  files_.clear();
+  if (failure) *failure = TSafeWriteFailure::kCommit;
+  for (const std::string& folder : folders)
+    if (!SyncFolder(folder, false)) return false;
+  if (failure) *failure = TSafeWriteFailure::kNone;
   return true;
 }
 
@@ -220,10 +261,14 @@ bool TSafeFileStream::SetPermissions(unsigned mode) {
   return file_ && ::fchmod(::fileno(file_), static_cast<mode_t>(mode & 0777)) == 0;
 }
 
-bool TSafeFileStream::Finish(TSafeWriteFailure* failure) {
+bool TSafeFileStream::Finish(TSafeWriteFailure* failure) { return Close(true, failure); }
+
+bool TSafeFileStream::FinishUnsynced(TSafeWriteFailure* failure) { return Close(false, failure); }
+
+bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kWrite;
   if (!file_) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  bool ok = !failed_ && std::fflush(file_) == 0 && (!sync || ::fsync(::fileno(file_)) == 0);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) {
@@ -252,3 +297,5 @@ void TSafeFileStream::Discard() {
   file_ = nullptr;
   finished_ = false;
 }
+
+std::string TSafeFileStream::TargetFolder() const { return FolderOf(target_); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,11 +74,16 @@ class TSafeFileStream : public TStream {
   // Flushes, syncs and closes the temporary file, which waits for Commit. False when any
   // write so far or any of these steps failed; the temporary file is then removed.
   bool Finish(TSafeWriteFailure* failure = nullptr);
+  // Finish without the sync: the caller puts the data on disk before Commit (as
+  // TSafeFileBatch does for many files at once).
+  bool FinishUnsynced(TSafeWriteFailure* failure = nullptr);
   // Finishes when that has not been done yet, then renames over the target. False when any
   // step failed; the target is then untouched. A second call returns false.
   bool Commit(TSafeWriteFailure* failure = nullptr);
   // Drops the temporary file; the target stays as it was.
   void Discard();
+  // The folder of the file that Commit replaces, "/" included.
+  std::string TargetFolder() const;
 
  private:
   // Holds SIGXFSZ ignored from construction to destruction.
@@ -88,6 +94,8 @@ class TSafeFileStream : public TStream {
     TFileSizeSignalGuard(const TFileSizeSignalGuard&) = delete;
     TFileSizeSignalGuard& operator=(const TFileSizeSignalGuard&) = delete;
   };
+
+  bool Close(bool sync, TSafeWriteFailure* failure);
 
   TFileSizeSignalGuard signalGuard_;
   // While a big file is written, the disk starts on each finished stretch of this many
@@ -101,4 +109,21 @@ class TSafeFileStream : public TStream {
   bool failed_ = false;
   int64_t writeBackFrom_ = 0;
   bool finished_ = false;
+};
+
+// Many files replaced one by one, each atomically, made durable together: each added file is
+// written to its temporary file and closed without a sync of its own; Commit then syncs their
+// file system once, renames every one over its target and syncs the folders that changed. A
+// file is renamed only once its bytes are on disk, so even a crash leaves each target either
+// as it was or whole. Files not committed are dropped with the batch.
+class TSafeFileBatch {
+ public:
+  // False when the temporary file could not be made or written; nothing is kept for the file
+  // then, and the files added before stay in the batch.
+  bool Add(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
+  // False when the sync or a rename failed; the files renamed before stay replaced.
+  bool Commit(TSafeWriteFailure* failure = nullptr);
+
+ private:
+  std::vector<std::unique_ptr<TSafeFileStream>> files_;
 };

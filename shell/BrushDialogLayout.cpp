@@ -70,7 +70,7 @@ void BuildFontRow(QWidget& window, TBrushDialogControls& c) {
   c.SampleLabel = MakeLabel(window, "Sample", kMargin, 10);
   c.PreviewAt = QPoint(c.SampleLabel->x(), Bottom(c.SampleLabel) + 2);
   c.FontLabel = MakeLabel(window, "Font", kPreviewWidth + c.SampleLabel->x() + 5, c.SampleLabel->y());
-  c.FontBox = MakeBox(window, true, FontItems(), 18, "Font");
+  c.FontBox = MakeBox(window, true, {}, 18, "Font");
   Place(c.FontBox, c.FontLabel->x(), Bottom(c.FontLabel) + 2, 150);
   c.SizeLabel = MakeLabel(window, "Size", Right(c.FontBox) + 4, 0);
   c.SizeLabel->move(c.SizeLabel->x(), Bottom(c.FontLabel) - c.SizeLabel->height());
@@ -179,4 +179,11 @@ void PlaceProgressBar(const TBrushDialogControls& c) {
   const int width = inside.width() / 4;
   c.ProgressBar->setGeometry(c.StatusBar->x() + c.StatusBar->width() - width, c.StatusBar->y() + 2, width,
                              inside.height() - 2);
+}
+
+void LoadFontList(const TBrushDialogControls& c) {
+  if (!c.FontBox || c.FontBox->count() > 0) return;
+  const QString typed = c.FontBox->currentText();
+  c.FontBox->addItems(FontItems());
+  c.FontBox->setEditText(typed);
 }

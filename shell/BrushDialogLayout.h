@@ -42,7 +42,10 @@ struct TBrushDialogControls {
 };
 
 // Builds every control on window, places the palette's form among them and gives the
-// window its fixed client size. The font list holds the desktop's fonts.
+// window its fixed client size. The font list stays empty until LoadFontList.
 TBrushDialogControls BuildBrushDialogControls(QWidget& window, TSmallPalette& palette);
 // Puts the progress bar over the right quarter of the status bar.
 void PlaceProgressBar(const TBrushDialogControls& controls);
+// Fills the font box with the desktop's font names once; the controls' first loading does it,
+// so that building the dialog does not read the font list.
+void LoadFontList(const TBrushDialogControls& controls);

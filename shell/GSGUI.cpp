@@ -108,6 +108,8 @@ void TGSGUI::CreateToolbar() {
   bar->setParent(hostForm_);
   hostForm_->layout()->addWidget(bar);
   bar->show();
+  // The bar is laid out and painted once, when every button is in.
+  toolbar_->BeginUpdate();
   for (int slot = 0; slot < kToolbarButtons; ++slot) {
     const bool caption = slot == kApplySlot;
     const int index =
@@ -120,6 +122,8 @@ void TGSGUI::CreateToolbar() {
     font->SetColor(kApplyColor);
     toolbar_->SetButtonFont(ApplyIndex, font);
   }
+  toolbar_->EndUpdate();
+  toolbar_->Invalidate();
 }
 
 void TGSGUI::CreateRequests() {

@@ -135,6 +135,7 @@ bool TTextBrushDialog::Execute(bool center) {
 void TTextBrushDialog::LoadControls() {
   try {
     const TTextBrush& brush = *textBrush_;
+    LoadFontList(controls_);
     controls_.FontBox->setEditText(ToQString(brush.Font().Name()));
     ShowNumber(controls_.SizeBox, brush.Font().Size());
     for (const auto& style : kFontStyleBoxes)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ErrorTexts.h"
+#include "platform/SafeFile.h"
 #include "platform/ServiceInstance.h"
 #include "support/General.h"
 #include "support/Paths.h"
@@ -156,11 +157,8 @@ bool TZipBox::ExtractToStream(const TBoxItem* item, TStream& stream) {
 }
 
 bool TZipBox::ExtractToFile(const TBoxItem* item, const std::string& fileName, bool overwrite) {
-  if (!overwrite && FileFound(fileName)) return true;
-  LastError = ErrorText::OutOfMemory;
-  TMemoryStream decoded;
-  if (!ExtractToStream(item, decoded)) return false;
-  return WriteStringToFile(fileName, decoded.Bytes(), LastError);
+  TSafeFileBatch batch;
+  return AddToBatch(item, fileName, overwrite, batch) && CommitBatch(batch);
 }
 
 bool TZipBox::ExtractRange(int first, int last, const std::string& folder, bool usePaths, bool overwrite) {
@@ -174,7 +172,9 @@ bool TZipBox::ExtractRange(int first, int last, const std::string& folder, bool 
   if (last < first) return true;
   LastError = ErrorText::BadFilename;
   if (!NamesStayInside(first, last, usePaths)) return false;
-  for (int i = first; i <= last; ++i) {
+  TSafeFileBatch batch;
+  bool extracted = true;
+  for (int i = first; i <= last && extracted; ++i) {
     DoProgress((i - first + 1) * 100 / (last - first + 1), i, kPhaseExtracting);
     const TBoxItem& item = *items_[static_cast<size_t>(i)];
     std::string target = base;
@@ -182,9 +182,31 @@ bool TZipBox::ExtractRange(int first, int last, const std::string& folder, bool 
       target += NativeSubPath(item.pPath);
       if (!FolderExists(target)) ForceFolders(target);
     }
-    if (!ExtractToFile(&item, target + item.pName, overwrite)) return false;
+    extracted = AddToBatch(&item, target + item.pName, overwrite, batch);
   }
-  return true;
+  // The items before a failed one are still written; the first error is the one reported.
+  const std::string error = LastError;
+  const bool committed = CommitBatch(batch);
+  if (!extracted) LastError = error;
+  return extracted && committed;
+}
+
+bool TZipBox::AddToBatch(const TBoxItem* item, const std::string& fileName, bool overwrite, TSafeFileBatch& batch) {
+  if (!overwrite && FileFound(fileName)) return true;
+  LastError = ErrorText::OutOfMemory;
+  TMemoryStream decoded;
+  if (!ExtractToStream(item, decoded)) return false;
+  TSafeWriteFailure failure = TSafeWriteFailure::kCreate;
+  if (batch.Add(fileName, decoded.Bytes(), &failure)) return true;
+  LastError = SafeWriteFailureText(failure);
+  return false;
+}
+
+bool TZipBox::CommitBatch(TSafeFileBatch& batch) {
+  TSafeWriteFailure failure = TSafeWriteFailure::kWrite;
+  if (batch.Commit(&failure)) return true;
+  LastError = SafeWriteFailureText(failure);
+  return false;
 }
 
 bool TZipBox::NamesStayInside(int first, int last, bool usePaths) const {

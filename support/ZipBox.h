@@ -12,6 +12,8 @@
 #include "platform/Types.h"
 #include "support/BoxItem.h"
 
+class TSafeFileBatch;
+
 class TZipBox : public TObject {
  public:
   static constexpr int kMaxItems = 10002;
@@ -57,12 +59,14 @@ class TZipBox : public TObject {
 
   // Appends the item's decoded bytes at the stream's position.
   bool ExtractToStream(const TBoxItem* item, TStream& stream);
-  // Writes the decoded item as fileName, atomically; an existing file stays untouched unless
-  // overwrite is set (true, nothing decoded).
+  // Writes the decoded item as fileName, atomically and synced to disk; an existing file stays
+  // untouched unless overwrite is set (true, nothing decoded).
   bool ExtractToFile(const TBoxItem* item, const std::string& fileName, bool overwrite);
   // Extracts items first .. last (limited to the box) into folder, which must exist; with
   // usePaths each item goes into its sub-folder, created when missing. An item whose name or
   // used path could lead outside the folder fails the whole range before anything is written.
+  // Each file is replaced atomically, and all of them are synced to disk with one sync at the
+  // end; after a failed item the items before it are still written.
   bool ExtractRange(int first, int last, const std::string& folder, bool usePaths, bool overwrite);
 
   // The index limited to 0 .. Count()-1.
@@ -77,6 +81,11 @@ class TZipBox : public TObject {
   std::string LastError;
 
  private:
+  // Decodes the item and adds it to the batch as fileName, unless it exists and overwrite is
+  // off (true then, nothing decoded).
+  bool AddToBatch(const TBoxItem* item, const std::string& fileName, bool overwrite, TSafeFileBatch& batch);
+  // Commits the batch; LastError says why when that failed.
+  bool CommitBatch(TSafeFileBatch& batch);
   // One pass of LoadFromStream from position; false as soon as the box refused an item.
   // added counts the items the pass added.
   bool LoadPass(TStream& stream, int64_t start, int64_t position, int& added);

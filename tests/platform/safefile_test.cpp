@@ -162,4 +162,39 @@ TEST(SafeFileStream, JointReplaceTakesEffectOnlyWhenEveryFileIsWritten) {
   }
 }
 
+TEST(SafeFileBatch, RenamesOnlyOnCommitAndKeepsWhatWasRenamedBeforeAFailure) {
+  TempFolder temp;
+  const std::string kept = temp.File("a.tbh"), added = temp.File("b.tbh");
+  WriteWholeFile(kept, "old a");
+  {
+    TSafeFileBatch dropped;
+    ASSERT_TRUE(dropped.Add(kept, "lost a"));
+    EXPECT_EQ(ReadWholeFile(kept), "old a");
+  }
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "a dropped batch leaves no temporary file";
+
+  TSafeFileBatch batch;
+  ASSERT_TRUE(batch.Add(kept, "new a"));
+  TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+  EXPECT_FALSE(batch.Add(temp.File("missing/c.tbh"), "c", &failure));
+  EXPECT_EQ(failure, TSafeWriteFailure::kCreate);
+  ASSERT_TRUE(batch.Add(added, "new b"));
+  EXPECT_FALSE(std::filesystem::exists(added));
+  ASSERT_TRUE(batch.Commit(&failure));
+  EXPECT_EQ(failure, TSafeWriteFailure::kNone);
+  EXPECT_EQ(ReadWholeFile(kept), "new a");
+  EXPECT_EQ(ReadWholeFile(added), "new b");
+  EXPECT_EQ(EntriesIn(temp.Path()), 2u);
+
+  // A folder that takes a target's place after it was added stops that rename, not the ones before.
+  TSafeFileBatch blocked;
+  ASSERT_TRUE(blocked.Add(kept, "newer a"));
+  ASSERT_TRUE(blocked.Add(temp.File("d"), "d"));
+  std::filesystem::create_directory(temp.File("d"));
+  EXPECT_FALSE(blocked.Commit(&failure));
+  EXPECT_EQ(failure, TSafeWriteFailure::kCommit);
+  EXPECT_EQ(ReadWholeFile(kept), "newer a");
+  EXPECT_EQ(EntriesIn(temp.Path()), 3u);
+}
+
 }  // namespace
