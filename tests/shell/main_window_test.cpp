@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -334,6 +335,21 @@ TEST_F(MainWindowTest, MenusShowTheStatesOfTheirCommands) {
   EXPECT_TRUE(form->Menu.Info1->menuAction()->isEnabled());
   EXPECT_EQ(form->Menu.About1->shortcut(), QKeySequence());
   EXPECT_EQ(form->Menu.SelectfromFile1->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+// The menus disabled while busy take their items' shortcuts with them, so no command
+// starts inside a running one while it lets queued messages run.
+TEST_F(MainWindowTest, ShortcutsDoNothingWhileBusy) {
+  auto form = Start();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->SetBusy(true);
+  QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+  QTest::keyClick(form.get(), Qt::Key_F7);
+  EXPECT_FALSE(form->ViewController->IsModified());
+  form->SetBusy(false);
+  QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+  EXPECT_TRUE(form->ViewController->IsModified());
 }
 
 TEST_F(MainWindowTest, WindowItemsActThroughTheShell) {
