@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <chrono>
@@ -47,7 +48,9 @@ class TSplashRelay : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     try {
-      if (event->type() == QEvent::MouseButtonRelease) {
+      // A click is the left button's; the others open nothing.
+      if (event->type() == QEvent::MouseButtonRelease &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (auto* label = qobject_cast<QLabel*>(watched)) splash_.LabelClick(label);
       }
       if (event->type() == QEvent::KeyPress && watched == splash_.Form.get()) {

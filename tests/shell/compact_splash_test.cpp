@@ -124,17 +124,19 @@ TEST(CompactSplash, OnlyTheLinkOpensAndOnlyAWebAddress) {
     const char* link;
     bool clickLink;
     bool opens;
+    Qt::MouseButton button = Qt::LeftButton;
   };
   for (const Case& c : {Case{"https://example.org/page", true, true}, Case{"HTTP://example.org/", true, true},
                         Case{"https://example.org/page", false, false}, Case{"file:///etc/passwd", true, false},
-                        Case{"/usr/bin/env", true, false}, Case{"www.example.org", true, false}}) {
+                        Case{"/usr/bin/env", true, false}, Case{"www.example.org", true, false},
+                        Case{"https://example.org/right", true, false, Qt::RightButton}}) {
     TScriptedDesktop desktop;
     TCompactSplash splash;
     SetUpAsMainWindow(splash);
     splash.LinkText = c.link;
     splash.ShowSplash();
     QLabel* target = c.clickLink ? splash.ValueLabels[5] : splash.CaptionLabels[5];
-    QTest::mouseClick(target, Qt::LeftButton);
+    QTest::mouseClick(target, c.button);
     EXPECT_EQ(desktop.Shell.Opened, c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{}) << c.link;
     EXPECT_TRUE(desktop.Shell.Started.empty()) << c.link;
     // Cursor and link colour are back whatever was clicked.
