@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "platform/SafeFile.h"
@@ -67,7 +68,9 @@ TIniFile TIniFile::FromText(const std::string& text) {
 
 void TIniFile::Parse(const std::string& text) {
   std::string section;
-  size_t start = 0;
+  // Some editors put a UTF-8 byte-order mark in front; it is not part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

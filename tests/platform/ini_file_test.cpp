@@ -37,6 +37,11 @@ TEST(IniFile, ValuesComeBackByteForByte) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+TEST(IniFile, AByteOrderMarkInFrontDoesNotHideTheFirstSection) {
+  const TIniFile file = TIniFile::FromText("\xEF\xBB\xBF[Settings]\r\nText=kept\r\n");
+  EXPECT_EQ(file.ReadString("Settings", "Text", "-"), "kept");
+}
+
 TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase) {
   const TIniFile file = TIniFile::FromText(
       "stray=before any section\r\n"
