@@ -134,6 +134,33 @@ TEST(SafeFileStream, FileSizeLimitFailsTheWrite) {
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
 }
 
+// A big write whose whole blocks reach the file while its tail stays buffered: the flush
+// that starts the disk early is the one that meets the limit, and the commit must fail
+// instead of renaming a file that lacks the tail.
+TEST(SafeFileStream, FailedEarlyFlushFailsTheCommit) {
+  TempFolder temp;
+  const std::string file = temp.File("big.ppm");
+  WriteWholeFile(file, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr rlim_t kWhole = rlim_t{8} << 20;
+    const rlimit limit{kWhole + 50, kWhole + 50};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TSafeFileStream stream(file);
+    const std::string bytes(kWhole + 100, 'y');
+    const bool written = stream.Write(bytes.data(), static_cast<int64_t>(bytes.size())) ==
+                         static_cast<int64_t>(bytes.size());
+    ::_exit(written && !stream.Commit() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
 TEST(SafeFileStream, JointReplaceTakesEffectOnlyWhenEveryFileIsWritten) {
   TempFolder temp;
   const std::string page = temp.File("card.htm"), picture = temp.File("card.JPG");
