@@ -224,7 +224,12 @@ int64_t TSafeFileStream::Write(const void* buffer, int64_t count) {
 
 void TSafeFileStream::StartWriteBack() {
   const off_t written = ::ftello(file_);
-  if (written < 0 || written - writeBackFrom_ < kWriteBackStep || std::fflush(file_) != 0) return;
+  if (written < 0 || written - writeBackFrom_ < kWriteBackStep) return;
+  // The bytes a failed flush drops are gone for good: the file can no longer be committed.
+  if (std::fflush(file_) != 0) {
+    failed_ = true;
+    return;
+  }
   // Only a start: the commit's sync still waits for every byte. Failures show there too.
   ::sync_file_range(::fileno(file_), writeBackFrom_, written - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
   writeBackFrom_ = written;
@@ -268,7 +273,8 @@ bool TSafeFileStream::FinishUnsynced(TSafeWriteFailure* failure) { return Close(
 bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kWrite;
   if (!file_) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && (!sync || ::fsync(::fileno(file_)) == 0);
+  // A flush that failed earlier (a size query flushes too) leaves the error flag behind.
+  bool ok = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0 && (!sync || ::fsync(::fileno(file_)) == 0);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) {

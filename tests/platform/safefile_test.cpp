@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Oracle.h"
 
@@ -18,6 +19,23 @@ size_t EntriesIn(const std::string& folder) {
   size_t n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
   return n;
+}
+
+// Runs body in a child process under a file-size limit of limit bytes (the limit holds for
+// the whole process); true when the child ended normally and body returned true.
+::testing::AssertionResult HoldsUnderFileSizeLimit(rlim_t limit, const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+  if (child == 0) {
+    const rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "waitpid failed";
+  if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the child's check failed";
+  return ::testing::AssertionSuccess();
 }
 
 TEST(SafeFileStream, ReplacesOnlyOnCommit) {
@@ -113,23 +131,34 @@ TEST(SafeFileStream, FileSizeLimitFailsTheWrite) {
   TempFolder temp;
   const std::string file = temp.File("big.bmp");
   WriteWholeFile(file, "old");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_TRUE(HoldsUnderFileSizeLimit(4096, [&file] {
     TSafeWriteFailure failure = TSafeWriteFailure::kNone;
     const bool written = WriteFileAtomically(file, std::string(100000, 'x'), &failure);
     TSafeFileStream stream(file);
     const std::string bytes(100000, 'y');
     stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
     const bool committed = stream.Commit();
-    ::_exit(!written && !committed && failure == TSafeWriteFailure::kWrite ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !written && !committed && failure == TSafeWriteFailure::kWrite;
+  }));
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+}
+
+// A big write whose whole blocks reach the file while its tail stays buffered: the flush
+// that starts the disk early is the one that meets the limit, and the commit must fail
+// instead of renaming a file that lacks the tail.
+TEST(SafeFileStream, FailedEarlyFlushFailsTheCommit) {
+  TempFolder temp;
+  const std::string file = temp.File("big.ppm");
+  WriteWholeFile(file, "old");
+  constexpr rlim_t kWhole = rlim_t{8} << 20;
+  EXPECT_TRUE(HoldsUnderFileSizeLimit(kWhole + 50, [&file] {
+    TSafeFileStream stream(file);
+    const std::string bytes(kWhole + 100, 'y');
+    const bool written =
+        stream.Write(bytes.data(), static_cast<int64_t>(bytes.size())) == static_cast<int64_t>(bytes.size());
+    return written && !stream.Commit();
+  }));
   EXPECT_EQ(ReadWholeFile(file), "old");
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
 }
