@@ -22,19 +22,29 @@ constexpr char kNotValid[] = "Bitmap image is not valid";
 using TPalette = std::array<std::array<uint8_t, 3>, 256>;  // blue, green, red
 
 // A colour channel of a 16-bit pixel, widened to 8 bits by repeating its bits, so that its
-// largest value becomes 255 (5 bits: v << 3 | v >> 2).
+// largest value becomes 255 (5 bits: v << 3 | v >> 2). Only the mask's bits within the
+// pixel's 16 count; a mask with gaps reads its set bits packed together.
 class TChannel {
  public:
-  explicit TChannel(uint32_t mask) : mask_(mask) {
-    if (mask == 0) return;
-    shift_ = std::countr_zero(mask);
-    const int bits = std::popcount(mask >> shift_);
-    widened_.resize(size_t{1} << bits);
-    for (uint32_t value = 0; value < widened_.size(); ++value) widened_[value] = Widen(value, bits);
+  explicit TChannel(uint32_t mask) : mask_(mask & 0xFFFF) {
+    if (mask_ == 0) return;
+    shift_ = std::countr_zero(mask_);
+    const uint32_t spread = mask_ >> shift_;
+    const int bits = std::popcount(spread);
+    widened_.resize(size_t{1} << std::bit_width(spread));
+    for (uint32_t value = 0; value < widened_.size(); ++value) widened_[value] = Widen(Packed(value, spread), bits);
   }
   uint8_t Of(uint32_t pixel) const { return widened_.empty() ? 0 : widened_[(pixel & mask_) >> shift_]; }
 
  private:
+  // The bits of value that spread selects, moved together.
+  static uint32_t Packed(uint32_t value, uint32_t spread) {
+    uint32_t packed = 0;
+    int filled = 0;
+    for (int bit = 0; spread >> bit; ++bit)
+      if (spread >> bit & 1) packed |= (value >> bit & 1) << filled++;
+    return packed;
+  }
   static uint8_t Widen(uint32_t value, int bits) {
     if (bits >= 8) return static_cast<uint8_t>(value >> (bits - 8));
     uint32_t repeated = 0;

@@ -180,6 +180,41 @@ TEST(BmpReader, SixteenBitFilesWidenToTheFullRange) {
   }
 }
 
+// A one-row 16-bit file with its own colour masks (red, green, blue) and pixels.
+std::string BitFieldsFile(const uint32_t (&masks)[3], const std::vector<uint16_t>& pixels) {
+  const auto rowBytes = static_cast<uint32_t>((pixels.size() * 2 + 3) / 4 * 4);
+  std::string file = "BM";
+  AppendLittleEndian(file, 66 + rowBytes, 4);
+  AppendLittleEndian(file, 0, 4);
+  AppendLittleEndian(file, 66, 4);
+  AppendLittleEndian(file, 40, 4);
+  AppendLittleEndian(file, static_cast<uint32_t>(pixels.size()), 4);
+  AppendLittleEndian(file, 1, 4);
+  AppendLittleEndian(file, 1, 2);
+  AppendLittleEndian(file, 16, 2);
+  AppendLittleEndian(file, 3, 4);
+  for (int i = 0; i < 5; ++i) AppendLittleEndian(file, 0, 4);
+  for (const uint32_t mask : masks) AppendLittleEndian(file, mask, 4);
+  for (const uint16_t pixel : pixels) AppendLittleEndian(file, pixel, 2);
+  file.resize(66 + rowBytes, '\0');
+  return file;
+}
+
+// Masks no encoder writes: bits beyond the pixel's 16 are not there, and a mask with gaps
+// still reads its set bits as one value, all set for the full channel.
+TEST(BmpReader, OddColourMasksStayWithinThePixel) {
+  const struct {
+    const char* what;
+    uint32_t masks[3];
+    std::vector<uint16_t> pixels;
+    std::string rgb;
+  } cases[] = {
+      {"wider than the pixel", {0xFFFFFFFF, 0xFFFF0000, 0x001F}, {0xFFFF, 0x0001}, Bytes({255, 0, 255, 0, 0, 8})},
+      {"gaps", {0x8001, 0x0000, 0x7C00}, {0xFFFF, 0x8000, 0x0001}, Bytes({255, 0, 255, 0xAA, 0, 0, 0x55, 0, 0})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OurPixels(BitFieldsFile(c.masks, c.pixels)).rgb, c.rgb) << c.what;
+}
+
 // Rows read from a stream straight into the bitmap give Qt's picture in either row order and
 // at every padding, and the bitmap's own padding stays zero for the BMP writer.
 TEST(BmpReader, TrueColourFilesFromAStreamReadAsQtReadsThem) {
