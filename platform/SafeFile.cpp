@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -43,10 +44,11 @@ std::mutex signalMutex;
 int signalGuards = 0;
 struct sigaction signalBefore {};
 
-// Gives a new temporary file the permission bits of the file it is to replace.
-void KeepPermissions(int fd, const std::string& target) {
+// The permission bits of the file to be replaced; none when there is no such file.
+std::optional<mode_t> PermissionsToKeep(const std::string& target) {
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 0777);
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 0777;
+  return std::nullopt;
 }
 
 // The temporary name: a hidden file beside the target, with a random suffix.
@@ -60,12 +62,13 @@ std::string TempNameFor(const std::string& target, std::mt19937_64& random) {
   return folder + "." + name + "." + suffix + ".tmp";
 }
 
-// Creates a new temporary file with the permissions of any newly created file.
-int CreateTempFile(const std::string& target, std::string& tempName) {
+// Creates a new temporary file that is never readable by more users than the file it
+// replaces: it is made with that file's bits (less the umask), never wider first.
+int CreateTempFile(const std::string& target, std::string& tempName, mode_t mode) {
   std::mt19937_64 random(std::random_device{}());
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = TempNameFor(target, random);
-    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -195,9 +198,12 @@ TSafeFileStream::TFileSizeSignalGuard::~TFileSizeSignalGuard() {
 
 TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(FinalLinkTarget(fileName)) {
   if (target_.empty() || target_.back() == '/') throw EStreamError("Cannot create file " + fileName);
-  const int fd = CreateTempFile(target_, temp_);
+  // A new file gets the bits of any newly created file; a replaced one keeps its own.
+  const std::optional<mode_t> kept = PermissionsToKeep(target_);
+  const int fd = CreateTempFile(target_, temp_, kept.value_or(0666));
   if (fd < 0) throw EStreamError("Cannot create file " + fileName);
-  KeepPermissions(fd, target_);
+  // The replaced file's bits in full, also those the umask took away at creation.
+  if (kept) ::fchmod(fd, *kept);
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {
     ::close(fd);
