@@ -28,9 +28,15 @@ struct TPrintArguments {
   QString Name;
 };
 
+// The arguments after the program's name, as the system passed them.
+QStringList ProgramArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
 // False when the arguments are not BITMAP NAME with an optional --pdf OUT.pdf before them.
-bool ParseArguments(const QStringList& arguments, TPrintArguments& parsed) {
-  QStringList rest = arguments.mid(1);
+bool ParseArguments(QStringList rest, TPrintArguments& parsed) {
   if (rest.size() >= 2 && rest[0] == "--pdf") {
     parsed.PdfFile = rest[1];
     rest = rest.mid(2);
@@ -75,10 +81,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  QApplication application(argc, argv);
-  const QStringList arguments = QCoreApplication::arguments();
+  // The toolkit sees only the program's name: a picture named "-style=x.bmp" or "-platform"
+  // is one of our arguments, never one of its options.
+  int toolkitArgc = 1;
+  char* toolkitArgv[] = {argv[0], nullptr};
+  QApplication application(toolkitArgc, toolkitArgv);
   TPrintArguments parsed;
-  if (!ParseArguments(arguments, parsed)) {
+  if (!ParseArguments(ProgramArguments(argc, argv), parsed)) {
     std::fputs(kUsage, stderr);
     return 2;
   }

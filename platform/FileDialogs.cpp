@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/FileFilter.h"
+#include "platform/NameIconProvider.h"
 #include "platform/QtBridge.h"
 
 namespace {
@@ -40,7 +41,6 @@ void ShowPreview(QLabel& pane, const TFilePreview& preview, const QString& fileN
 }
 
 void AddPreviewPane(QFileDialog& dialog, const TFilePreview& preview) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (!grid) return;
   auto* pane = new QLabel(&dialog);
@@ -53,7 +53,12 @@ void AddPreviewPane(QFileDialog& dialog, const TFilePreview& preview) {
                    [pane, preview](const QString& fileName) { ShowPreview(*pane, preview, fileName); });
 }
 
-void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QStringList& nameFilters) {
+// Always Qt's own dialog, whose icons and types come from icons: a desktop's dialog may read
+// the files it lists to learn their types, and hang on a special one.
+void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QStringList& nameFilters,
+               TNameIconProvider& icons) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&icons);
   const bool open = request.Mode == TFileDialogMode::fdOpen;
   dialog.setWindowTitle(ToQString(request.Title));
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -79,8 +84,9 @@ class TQtFileDialogs : public TFileDialogs {
   bool Run(const TFileDialogRequest& request, std::string& fileName, int& filterIndex) override {
     RequireWidgetApplication();
     const std::vector<std::string> nameFilters = ToNameFilters(request.Filter);
+    TNameIconProvider icons;  // outlives the dialog, whose file list asks it from a thread
     QFileDialog dialog(QApplication::activeWindow());
-    Configure(dialog, request, ToQStringList(nameFilters));
+    Configure(dialog, request, ToQStringList(nameFilters), icons);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;

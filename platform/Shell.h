@@ -1,4 +1,4 @@
-// The desktop shell: opening a file, folder or web address with its default handler, and
+// The desktop shell: opening a document or a web address with the desktop's opener, and
 // starting a program with an argument list (never through a command interpreter).
 #pragma once
 
@@ -8,9 +8,14 @@
 class TShell {
  public:
   virtual ~TShell() = default;
-  // Opens a file or folder with the desktop's default handler, or a web address in the
-  // browser. False when the desktop refused it. Never raises.
-  virtual bool OpenDocument(const std::string& target) = 0;
+  // Opens an existing local file or folder with the desktop's opener. It is opened as a
+  // document and never run, whatever its permission bits. False with the cause when there is
+  // no such file or folder, no opener, or the opener failed. Never raises.
+  virtual bool OpenDocument(const std::string& path, std::string& cause) = 0;
+  // Opens an http or https address in the browser, as an address: it is never looked up as a
+  // file. False with the cause for any other address, one the desktop cannot take (blanks,
+  // quotes, control characters), no opener, or a failed opener. Never raises.
+  virtual bool OpenAddress(const std::string& address, std::string& cause) = 0;
   // Starts program detached with the arguments as they are, in workingFolder (empty: the
   // program's own folder). False when it could not be started. Never raises.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -29,12 +34,15 @@ class TScriptedShell : public TShell {
     std::vector<std::string> Arguments;
     std::string WorkingFolder;
   };
-  bool OpenDocument(const std::string& target) override;
+  bool OpenDocument(const std::string& path, std::string& cause) override;
+  bool OpenAddress(const std::string& address, std::string& cause) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& workingFolder) override;
 
   bool OpenSucceeds = true;
   bool StartSucceeds = true;
+  std::string OpenFailureCause = "the scripted opener failed";
+  // Documents and addresses, in the order they were opened.
   std::vector<std::string> Opened;
   std::vector<TStart> Started;
 };

@@ -49,8 +49,7 @@ class TSplashRelay : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     try {
       // A click is the left button's; the others open nothing.
-      if (event->type() == QEvent::MouseButtonRelease &&
-          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (auto* label = qobject_cast<QLabel*>(watched)) splash_.LabelClick(label);
       }
       if (event->type() == QEvent::KeyPress && watched == splash_.Form.get()) {
@@ -244,7 +243,7 @@ void TCompactSplash::LabelClick(QLabel* sender) {
       SetLabelColor(link, kClickedLinkColor);
       ProcessMessages();
       const std::string address = FromQString(link->text());
-      if (IsWebAddress(address)) ShellOpen(address);
+      if (IsWebAddress(address)) ShellOpenWebAddress(address);
     }
   } catch (...) {
   }

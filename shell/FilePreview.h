@@ -7,6 +7,7 @@
 class TBitmap;
 
 // Draws the preview of the file into preview. False when there is nothing to show: no such
-// file, no preview class for its extension, a picture too large to read at once, or a file
-// that cannot be read. Never raises.
+// file, an empty one or one that is not a regular file (never read), no preview class for
+// its extension, a picture too large to read at once, or a file that cannot be read. Never
+// raises.
 bool DrawFilePreview(const std::string& fileName, TBitmap& preview);

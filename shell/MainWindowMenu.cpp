@@ -177,7 +177,7 @@ void TForm1::TextBrush1Click() {
 void TForm1::NewGlintscribe1Click() {
   SetBusy(true);
   try {
-    if (const TApp* app = App()) ShellOpen(app->ProgramPath);
+    if (const TApp* app = App()) ShellStartProgram(app->ProgramPath);
   } catch (...) {
   }
   SetBusy(false);
@@ -197,4 +197,4 @@ void TForm1::ExtractSupportFiles1Click() {
   }
 }
 
-void TForm1::Folder1Click() { ShellOpen(DataPath(kTextBrushFolder)); }
+void TForm1::Folder1Click() { ShellOpenDocument(DataPath(kTextBrushFolder)); }

@@ -1,6 +1,8 @@
 // The help export: the stored text decoded, turned into a page, written and opened.
 #include "support/HelpExport.h"
 
+#include <filesystem>
+
 #include "platform/ErrorTexts.h"
 #include "support/Base64.h"
 #include "support/HelpPage.h"
@@ -11,6 +13,9 @@
 
 namespace {
 
+constexpr std::filesystem::perms kExecuteBits =
+    std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec | std::filesystem::perms::others_exec;
+
 // Deletes the file of the data folder's sub-folder; nothing without a data folder, so that
 // no file of the current folder that only shares the name is touched.
 void DeleteDataFile(const char* subFolder, const std::string& name) {
@@ -19,16 +24,18 @@ void DeleteDataFile(const char* subFolder, const std::string& name) {
   if (paths && !folder.empty()) paths->DeleteFile(folder + name);
 }
 
-// Writes the help and opens it; the error text names the failed step, "" on success.
-std::string ExportHelp(bool plain) {
+// Writes the help into fileName without execute bits, whatever the bits of the file it
+// replaces; the error text names the failed step, "" on success.
+std::string WriteHelp(bool plain, std::string& fileName) {
   std::string text = Base64Decode(kStoredHelp);
   if (text.empty()) return ErrorText::TaskFailed;
   if (!plain) text = TextToHtml(text);
-  const std::string fileName = HelpFileName(plain);
+  fileName = HelpFileName(plain);
   if (fileName.empty()) return ErrorText::PathNotFound;
   std::string errorText;
   if (!WriteStringToFile(fileName, text, errorText)) return errorText;
-  ShellOpen(fileName);
+  std::error_code ignored;
+  std::filesystem::permissions(fileName, kExecuteBits, std::filesystem::perm_options::remove, ignored);
   return "";
 }
 
@@ -41,11 +48,16 @@ std::string HelpFileName(bool plain) {
 
 void ShowHelp(bool plain) {
   std::string errorText = ErrorText::OutOfMemory;
+  std::string fileName;
   try {
-    errorText = ExportHelp(plain);
+    errorText = WriteHelp(plain, fileName);
   } catch (...) {
   }
-  if (!errorText.empty()) ShowError(errorText);
+  if (errorText.empty()) {
+    ShellOpenDocument(fileName);
+  } else {
+    ShowError(errorText);
+  }
 }
 
 void DeleteHelpFiles() {

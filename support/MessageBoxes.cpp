@@ -1,6 +1,7 @@
 // The message boxes, the halt, the colour question, the one-pixel bitmap and TApp.
 #include "support/MessageBoxes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,15 +11,30 @@
 #include "support/Language.h"
 #include "support/Paths.h"
 
+namespace {
+void ShowErrorBox(const std::string& translatedText) {
+  TMessageRequest request;
+  request.Caption = Translate("Error");
+  request.Text = translatedText;
+  request.Icon = TMsgIcon::miError;
+  request.Buttons = mbOK;
+  request.Owner = TBoxOwner::boApplication;
+  Dialogs().MessageBox(request);
+}
+}  // namespace
+
 void ShowError(const std::string& message) {
   try {
-    TMessageRequest request;
-    request.Caption = Translate("Error");
-    request.Text = Translate(message);
-    request.Icon = TMsgIcon::miError;
-    request.Buttons = mbOK;
-    request.Owner = TBoxOwner::boApplication;
-    Dialogs().MessageBox(request);
+    ShowErrorBox(Translate(message));
+  } catch (...) {
+  }
+}
+
+void ShowError(const std::string& message, const std::string& cause) {
+  if (cause.empty()) return ShowError(message);
+  try {
+    std::fprintf(stderr, "%s: %s\n", Translate(message).c_str(), cause.c_str());
+    ShowErrorBox(Translate(message) + "\n" + Translate(cause));
   } catch (...) {
   }
 }

@@ -63,7 +63,7 @@ bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, std::stri
     if (bitmapPath.empty() || !paths || !paths->DeleteFile(bitmapPath)) return false;
     errorText = ErrorText::OutOfDiskSpace;
     if (!SaveBitmapFile(*bitmap, bitmapPath)) return false;
-    if (ShellOpen(program, {bitmapPath, name})) return true;
+    if (ShellStartProgram(program, {bitmapPath, name})) return true;
     errorText = ErrorText::TaskFailed;
     return false;
   } catch (...) {

@@ -1,25 +1,27 @@
-// ShellOpen and the product-family folder.
+// The shell calls: documents and addresses opened, programs started, the family folder.
 #include "support/ShellCalls.h"
 
 #include <unistd.h>
 
+#include "platform/ErrorTexts.h"
 #include "platform/Shell.h"
 #include "support/General.h"
+#include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
 namespace {
 
-// "scheme:" at the start of the target, as in a web or mail address.
-bool HasAddressScheme(const std::string& target) {
-  const size_t colon = target.find(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  for (size_t i = 0; i < colon; ++i) {
-    const char c = target[i];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digitOrSign = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-    if (!letter && !(i > 0 && digitOrSign)) return false;
+// Runs one of the shell's openers; a failure is shown with its cause.
+template <class TOpen>
+bool OpenOrTell(const std::string& target, TOpen open) {
+  std::string cause;
+  bool opened = false;
+  try {
+    opened = !target.empty() && open(Shell(), target, cause);
+  } catch (...) {
   }
-  return true;
+  if (!opened) ShowError(ErrorText::TaskFailed, cause);
+  return opened;
 }
 
 }  // namespace
@@ -31,15 +33,24 @@ bool IsWebAddress(const std::string& address) {
   return start.starts_with("http://") || start.starts_with("https://");
 }
 
-bool ShellOpen(const std::string& target, const std::vector<std::string>& parameters) {
+bool ShellOpenDocument(const std::string& path) {
+  return OpenOrTell(path, [](TShell& shell, const std::string& target, std::string& cause) {
+    return shell.OpenDocument(target, cause);
+  });
+}
+
+bool ShellOpenWebAddress(const std::string& address) {
+  return OpenOrTell(address, [](TShell& shell, const std::string& target, std::string& cause) {
+    return shell.OpenAddress(target, cause);
+  });
+}
+
+bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments) {
   try {
-    if (target.empty()) return false;
-    if (HasAddressScheme(target)) return IsWebAddress(target) && Shell().OpenDocument(target);
-    if (IsProgramFile(target)) return Shell().StartProgram(target, parameters, ExtractFolder(target));
-    return Shell().OpenDocument(target);
+    return !program.empty() && Shell().StartProgram(program, arguments, ExtractFolder(program));
   } catch (...) {
     return false;
   }
 }
 
-void OpenToolsFolder() { ShellOpen(DataPath(kToolsFolder)); }
+void OpenToolsFolder() { ShellOpenDocument(DataPath(kToolsFolder)); }

@@ -1,15 +1,24 @@
-// Opening files, folders, programs and web addresses through the desktop shell, and the
-// product-family folder. A program is started with an argument list, never a command line.
+// Opening documents, folders and web addresses through the desktop shell, starting programs,
+// and the product-family folder. A program is started with an argument list, never a
+// command line; a document is opened, never run.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// A folder or a document opens with the desktop's handler; an executable file starts as a
-// program with the parameters as its arguments, one entry each, in its own folder; a web
-// address opens in the browser when it is http or https. False when the target is empty,
-// an address of any other kind, or when the desktop refused it. Never raises.
-bool ShellOpen(const std::string& target, const std::vector<std::string>& parameters = {});
+// Opens a file or folder with the desktop's opener; it is never run, whatever its permission
+// bits. When it does not open, an error box says "Task failed" with the cause beneath, and
+// the result is false. Never raises.
+bool ShellOpenDocument(const std::string& path);
+
+// Opens an http or https address in the browser, as an address, never as a file. Any other
+// address, or one that the desktop cannot take or fails to open, shows the error box as
+// ShellOpenDocument does; false then. Never raises.
+bool ShellOpenWebAddress(const std::string& address);
+
+// Starts the program in its own folder with the arguments as they are, one entry each. False
+// when it could not be started. Never raises.
+bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // True for an address that starts with "http://" or "https://" (the scheme in any case).
 bool IsWebAddress(const std::string& address);

@@ -20,7 +20,7 @@ void OpenWebPage(const std::string& address) {
   } else if (!IsWebAddress(address)) {
     ShowError(kNotWebAddressText);
   } else {
-    ShellOpen(address);
+    ShellOpenWebAddress(address);
   }
 }
 

@@ -17,7 +17,8 @@ const TWebAddresses& WebAddresses();
 void SetWebAddresses(const TWebAddresses& addresses);
 
 // Each opens its page in the browser. An address that is empty, or is not an http or https
-// address, is not opened; an error box says so instead. Other failures are ignored.
+// address, is not opened; an error box says so instead. An address that the desktop fails
+// to open shows the error box with the cause.
 void OpenProductHomepage();
 void OpenMakerSite();
 void OpenFreeSoftwareSite();

@@ -47,12 +47,12 @@ TEST(PrintingProgram, PrintsThePictureFittedAndCentredUnderItsName) {
     int width, height;
     std::string name;
   };
-  // A picture named like an option is still a name.
-  for (const Case& c : {Case{200, 100, "my \"cat\".bmp"}, Case{60, 300, "--help"}}) {
+  // A picture named like an option, ours or the toolkit's, is still a name.
+  for (const Case& c : {Case{200, 100, "my \"cat\".bmp"}, Case{60, 300, "--help"}, Case{80, 80, "-style=x.bmp"},
+                        Case{80, 40, "-platform"}, Case{40, 80, "-reverse"}, Case{50, 50, "-stylesheet=x.qss"}}) {
     TempFolder folder;
     const std::string pdf = folder.File("out.pdf");
-    const ToolResult run =
-        RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), c.name});
+    const ToolResult run = RunTool({kPrintProgram, "--pdf", pdf, RedBitmap(folder, c.width, c.height), c.name});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const ToolResult info = RunTool({"/usr/bin/pdfinfo", pdf});
     EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;

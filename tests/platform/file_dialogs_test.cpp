@@ -1,16 +1,24 @@
 // The file dialogs: the filter text turned into Qt name filters and the chosen filter back into
 // its index, and one run of the real Qt dialog with its preview pane, answered by a timer.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTimer>
+#include <filesystem>
+#include <map>
 
+#include "common/FifoGuard.h"
 #include "common/Oracle.h"
 #include "platform/Canvas.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/NameIconProvider.h"
 #include "platform/QtBridge.h"
 
 namespace {
@@ -95,6 +103,67 @@ TEST(QtFileDialogs, PictureDialogPreviewsTheCurrentFileAndReturnsTheChosenFilter
   EXPECT_EQ(titleShown, "Open");
   EXPECT_TRUE(previewShown);
   EXPECT_TRUE(blankAfterNothing);
+}
+
+// The names of the files in folder that were opened since the watch began; the folder's own
+// listing does not count.
+std::vector<std::string> FilesOpened(int watch) {
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && !(event->mask & IN_ISDIR)) names.emplace_back(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  return names;
+}
+
+// As the Open dialog lists a folder it learns every file's icon and type from the name alone:
+// it opens none of them, so a special file such as /proc/kmsg (a regular file that blocks
+// the reader) cannot hang it. The pipes are not listed, but would block a reader too.
+TEST(QtFileDialogs, ListAFolderWithoutOpeningAnyFileInIt) {
+  TempFolder folder;
+  WriteWholeFile(folder.File("noext"), "\x89PNG\r\n\x1a\n");  // the content says PNG, the name nothing
+  WriteWholeFile(folder.File("picture.bmp"), "BM");
+  FifoGuard pipe(folder.File("pipe"));
+  std::filesystem::create_symlink("pipe", folder.File("pipe.tbh"));
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_OPEN), 0);
+
+  TFileDialogRequest request;
+  request.Filter = "All (*)|*";
+  request.InitialFolder = folder.Path();
+  request.Preview = [](const std::string&, TBitmap&) { return false; };
+  std::map<std::string, QString> types;
+  bool namesOnly = false;
+  std::string fileName;
+  int filterIndex = 1;
+  EXPECT_TRUE(pipe.RunsWithoutReading([&] {
+    RunAnswered(request, fileName, filterIndex, [&](QFileDialog& dialog) {
+      auto* model = dialog.findChild<QFileSystemModel*>();
+      namesOnly = model && dynamic_cast<const TNameIconProvider*>(model->iconProvider());
+      if (!model) return dialog.reject();
+      const QModelIndex root = model->index(ToQString(folder.Path()));
+      QElapsedTimer watchdog;  // a guard against a hang, not a measure
+      watchdog.start();
+      while ((!types.contains("noext") || !types.contains("picture.bmp")) && watchdog.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int row = 0; row < model->rowCount(root); ++row) {
+          const QModelIndex index = model->index(row, 0, root);
+          model->data(index, Qt::DecorationRole);
+          if (!model->type(index).isEmpty()) types[FromQString(model->fileName(index))] = model->type(index);
+        }
+      }
+      dialog.reject();
+    });
+  }));
+  EXPECT_TRUE(namesOnly);
+  EXPECT_FALSE(types["noext"].contains("PNG")) << types["noext"].toStdString();
+  EXPECT_TRUE(types["picture.bmp"].contains("BMP", Qt::CaseInsensitive)) << types["picture.bmp"].toStdString();
+  EXPECT_EQ(FilesOpened(watch), std::vector<std::string>{});
+  ::close(watch);
 }
 
 TEST(QtFileDialogs, CancelLeavesNameAndIndexAsTheyWere) {

@@ -62,10 +62,14 @@ TEST(ScriptedDesktop, FileDialogsAnswerFromTheQueueThenCancel) {
 
 TEST(ScriptedDesktop, ShellScreenAndPumpRecordAndAnswer) {
   TScriptedDesktop desktop;
-  EXPECT_TRUE(Shell().OpenDocument("https://example.org"));
+  std::string cause;
+  EXPECT_TRUE(Shell().OpenAddress("https://example.org", cause));
+  desktop.Shell.OpenSucceeds = false;
+  EXPECT_FALSE(Shell().OpenDocument("/tmp", cause));
+  EXPECT_EQ(cause, desktop.Shell.OpenFailureCause);
   desktop.Shell.StartSucceeds = false;
   EXPECT_FALSE(Shell().StartProgram("/bin/p", {"a b", "c"}, "/w"));
-  ASSERT_EQ(desktop.Shell.Opened, std::vector<std::string>{"https://example.org"});
+  ASSERT_EQ(desktop.Shell.Opened, (std::vector<std::string>{"https://example.org", "/tmp"}));
   ASSERT_EQ(desktop.Shell.Started.size(), 1u);
   EXPECT_EQ(desktop.Shell.Started[0].Arguments, (std::vector<std::string>{"a b", "c"}));
   EXPECT_EQ(desktop.Shell.Started[0].WorkingFolder, "/w");

@@ -1,28 +1,106 @@
-// The desktop shell: only existing local files and folders and http(s) addresses are opened,
-// and programs get their arguments as they are, with no command interpreter between.
+// The desktop shell: documents and http(s) addresses go to the desktop's opener as one
+// argument each, an address is never looked up as a file, a missing or failing opener is
+// reported with its cause, and programs get their arguments as they are, with no command
+// interpreter between.
 #include "platform/Shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <filesystem>
 
+#include "common/ArgumentScript.h"
 #include "common/Oracle.h"
+#include "common/ScopedEnv.h"
 
 namespace {
-TEST(Shell, RefusesEverythingButLocalFilesAndWebAddresses) {
-  for (const char* target :
-       {"", "file:///etc/hosts", "ftp://example.org/x", "javascript:alert(1)", "mailto:someone@example.org",
-        "http:no-host", "/no/such/file.bmp", "-x https://example.org"})
-    EXPECT_FALSE(Shell().OpenDocument(target)) << target;
+
+// A fake xdg-open, alone on the program path, that records its arguments in Arguments() and
+// ends with exitCode; the working folder is the test's folder while it lives.
+class FakeOpener {
+ public:
+  explicit FakeOpener(int exitCode = 0) : path_("PATH", bin_.Path().c_str()) {
+    WriteArgumentScript(bin_, "xdg-open", folder_.File("arguments"), exitCode);
+    oldFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path());
+  }
+  ~FakeOpener() { std::filesystem::current_path(oldFolder_); }
+  const TempFolder& Folder() const { return folder_; }
+  bool Ran() const { return std::filesystem::exists(folder_.File("arguments")); }
+  std::string Arguments() const { return AwaitFile(folder_.File("arguments")); }
+
+ private:
+  TempFolder bin_;
+  TempFolder folder_;
+  ScopedEnv path_;
+  std::filesystem::path oldFolder_;
+};
+
+TEST(Shell, AnAddressGoesToTheOpenerAsAnAddressNeverAsAFile) {
+  FakeOpener opener;
+  // Local files and folders named like the addresses, relative to the working folder.
+  std::filesystem::create_directories("https:/example.org");
+  WriteWholeFile("https:/example.org/x.desktop", "[Desktop Entry]\nExec=touch launched\n");
+  std::string cause;
+  ASSERT_TRUE(Shell().OpenAddress("https://example.org/x.desktop", cause)) << cause;
+  EXPECT_EQ(opener.Arguments(), "https://example.org/x.desktop\n");
 }
 
-// Waits for a detached program to leave its mark.
+TEST(Shell, RefusesWhatIsNoWebAddressOrCannotBeHandedOn) {
+  FakeOpener opener;
+  std::filesystem::create_directories("http:");
+  for (const char* address :
+       {"", "http://", "http:no-host", "file:///etc/hosts", "ftp://example.org/x", "javascript:alert(1)",
+        "mailto:someone@example.org", "-x https://example.org", "https://example.org/a b", "https://example.org/\"x\"",
+        "https://example.org/it's", "https://example.org/\x01", "https://example.org/\n-x"}) {
+    std::string cause;
+    EXPECT_FALSE(Shell().OpenAddress(address, cause)) << address;
+    EXPECT_FALSE(cause.empty()) << address;
+  }
+  EXPECT_FALSE(opener.Ran());
+}
+
+TEST(Shell, ADocumentGoesToTheOpenerByItsFullPathAndIsNeverRun) {
+  FakeOpener opener;
+  const std::string page = opener.Folder().File("help page.html");
+  WriteWholeFile(page, "#!/bin/sh\ntouch '" + opener.Folder().File("ran") + "'\n");
+  chmod(page.c_str(), 0755);
+  std::string cause;
+  ASSERT_TRUE(Shell().OpenDocument("help page.html", cause)) << cause;
+  EXPECT_EQ(opener.Arguments(), page + "\n");
+  EXPECT_FALSE(std::filesystem::exists(opener.Folder().File("ran")));
+
+  EXPECT_FALSE(Shell().OpenDocument(opener.Folder().File("missing.html"), cause));
+  EXPECT_NE(cause.find("missing.html"), std::string::npos) << cause;
+  EXPECT_FALSE(Shell().OpenDocument("", cause));
+}
+
+TEST(Shell, AMissingOrFailingOpenerIsReportedWithItsCause) {
+  TempFolder folder;
+  std::string cause;
+  {
+    const ScopedEnv noOpener("PATH", folder.Path().c_str());
+    EXPECT_FALSE(Shell().OpenDocument(folder.Path(), cause));
+    EXPECT_NE(cause.find("xdg-open"), std::string::npos) << cause;
+    cause.clear();
+    EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause));
+    EXPECT_NE(cause.find("xdg-open"), std::string::npos) << cause;
+  }
+  FakeOpener failing(3);
+  cause.clear();
+  EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause));
+  EXPECT_NE(cause.find("exit code 3"), std::string::npos) << cause;
+  EXPECT_EQ(failing.Arguments(), "https://example.org/\n");
+}
+
+// Waits for a detached program to leave its mark; a watchdog, not a measure.
 bool AppearsSoon(const std::string& path) {
   QElapsedTimer waited;
   waited.start();
-  while (!std::filesystem::exists(path) && waited.elapsed() < 10000) QCoreApplication::processEvents();
+  while (!std::filesystem::exists(path) && waited.elapsed() < 60000) QCoreApplication::processEvents();
   return std::filesystem::exists(path);
 }
 

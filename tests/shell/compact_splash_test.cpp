@@ -145,6 +145,18 @@ TEST(CompactSplash, OnlyTheLinkOpensAndOnlyAWebAddress) {
   }
 }
 
+TEST(CompactSplash, ALinkTheDesktopCannotOpenIsShownWithTheCause) {
+  TScriptedDesktop desktop;
+  desktop.Shell.OpenSucceeds = false;
+  TCompactSplash splash;
+  SetUpAsMainWindow(splash);
+  splash.LinkText = "https://example.org/page";
+  splash.ShowSplash();
+  QTest::mouseClick(splash.ValueLabels[5], Qt::LeftButton);
+  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Task failed\n" + desktop.Shell.OpenFailureCause);
+}
+
 TEST(CompactSplash, TheDateLineNeverGoesBelowItsFloor) {
   EXPECT_GE(TCompactSplash::DisplayYear(2002), 2002);
   EXPECT_EQ(TCompactSplash::DisplayYear(99999), 99999);

@@ -364,6 +364,21 @@ TEST_F(MainWindowTest, WindowItemsActThroughTheShell) {
   EXPECT_EQ(desktop_.Shell.Opened, (std::vector<std::string>{DataPath(kTextBrushFolder), DataPath(kToolsFolder)}));
 }
 
+TEST_F(MainWindowTest, EveryOpeningItemTellsWhenTheDesktopCannotOpen) {
+  WriteSettings("[Web]\nProductHomepage=https://home.example/\nMakerSite=https://maker.example/\n");
+  auto form = Start();
+  desktop_.Shell.OpenSucceeds = false;
+  const TMainMenu& m = form->Menu;
+  for (QAction* item : {m.OnlineHelp1, m.PlainTextHelp1, m.Folder1, m.OtherTools1, m.GlintscribeHomepage1,
+                        m.SkelvineInternetSearchEngine1, m.FreeSoftwareHomepage1, m.VisitCorvandelworkshop1}) {
+    desktop_.Dialogs.Boxes.clear();
+    item->trigger();
+    ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u) << item->text().toStdString();
+    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Task failed\n" + desktop_.Shell.OpenFailureCause);
+  }
+  EXPECT_EQ(desktop_.Shell.Opened.size(), 8u);
+}
+
 TEST_F(MainWindowTest, ExtractSupportFilesKeepsTheUsersChangedFiles) {
   auto form = Start();
   const std::string changed = DataPath(kTextBrushFolder) + "Amethyst.tbh";

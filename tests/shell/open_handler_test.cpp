@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "common/FifoGuard.h"
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
 #include "common/ScopedDataFolder.h"
@@ -171,6 +172,22 @@ TEST(FilePreview, ShowsPicturesOfRegisteredFormatsAndNothingElse) {
     TBitmap none;
     EXPECT_FALSE(DrawFilePreview(folder.File(name), none)) << name;
   }
+}
+
+// A pipe or an empty file is never read: either could be a special file that blocks the
+// dialog for ever.
+TEST(FilePreview, ReadsOnlyRegularFilesWithSomethingInThem) {
+  TempFolder folder;
+  for (const char* name : {"pipe.tbh", "pipe.bmp"}) {
+    FifoGuard pipe(folder.File(name));
+    EXPECT_TRUE(pipe.RunsWithoutReading([&] {
+      TBitmap none;
+      EXPECT_FALSE(DrawFilePreview(folder.File(name), none)) << name;
+    })) << name;
+  }
+  WriteWholeFile(folder.File("empty.tbh"), "");
+  TBitmap none;
+  EXPECT_FALSE(DrawFilePreview(folder.File("empty.tbh"), none));
 }
 
 }  // namespace

@@ -139,6 +139,28 @@ TEST_F(HelpExport, WritesThePageOrThePlainTextAndOpensIt) {
   EXPECT_FALSE(std::filesystem::exists(plain));
 }
 
+// A page left executable by an earlier export, or a user, is still a document: it is written
+// without execute bits and handed to the opener, never started.
+TEST_F(HelpExport, APageWithExecuteBitsIsOpenedNeverRun) {
+  for (const bool plain : {false, true}) {
+    const std::string page = HelpFileName(plain);
+    std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+    WriteWholeFile(page, "#!/bin/sh\n");
+    std::filesystem::permissions(page, std::filesystem::perms(0755));
+    ShowHelp(plain);
+    EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms(0111), std::filesystem::perms::none);
+  }
+  EXPECT_EQ(shell.Opened, (std::vector<std::string>{HelpFileName(false), HelpFileName(true)}));
+  EXPECT_TRUE(shell.Started.empty());
+}
+
+TEST_F(HelpExport, APageTheDesktopCannotOpenIsShownWithTheCause) {
+  shell.OpenSucceeds = false;
+  ShowHelp(false);
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Task failed\n" + shell.OpenFailureCause);
+}
+
 TEST_F(HelpExport, AFailedWriteIsShownAndNothingIsOpened) {
   std::filesystem::create_directories(HelpFileName(false));
   ShowHelp(false);

@@ -1,13 +1,12 @@
-// ShellOpen's choice between opening, starting and refusing, a program started for real with
-// arguments that hold blanks, the product-family folder and the four web pages.
+// The shell calls: documents and addresses opened and never run, failures shown with their
+// cause, a program started for real with arguments that hold blanks, the product-family
+// folder and the four web pages.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
+#include "common/ArgumentScript.h"
 #include "common/Oracle.h"
 #include "common/ScopedDataFolder.h"
+#include "common/ScopedEnv.h"
 #include "common/ScriptedDesktop.h"
 #include "support/Paths.h"
 #include "support/ShellCalls.h"
@@ -15,76 +14,81 @@
 
 namespace {
 
-// A shell script that writes each of its arguments on a line of its own to output.
-std::string WriteArgumentScript(const TempFolder& folder, const std::string& name, const std::string& output) {
-  const std::string script = folder.File(name);
-  WriteWholeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + output + "'\n");
-  chmod(script.c_str(), 0755);
-  return script;
-}
-
-// What the started program wrote, once it has written it; "" after ten seconds.
-std::string AwaitFile(const std::string& path) {
-  for (int i = 0; i < 200 && !FileFound(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return FileFound(path) ? ReadWholeFile(path) : "";
-}
-
-TEST(ShellOpen, OpensStartsOrRefusesByWhatTheTargetIs) {
+// Only the two programs the program starts on purpose are run; a document is opened
+// whatever its bits, and an address is an address.
+TEST(ShellCalls, DocumentsAndAddressesAreOpenedNeverRun) {
   TempFolder folder;
-  const std::string document = folder.File("notes.txt");
-  WriteWholeFile(document, "x");
-  const std::string program = WriteArgumentScript(folder, "tool.sh", folder.File("out"));
+  const std::string page = WriteArgumentScript(folder, "page.html", folder.File("out"));
   struct Case {
     std::string target;
+    bool (*open)(const std::string&);
     bool opened;
-    bool started;
   };
   const Case cases[] = {
-      {folder.Path() + "/", true, false},
-      {document, true, false},
-      {program, false, true},
-      {"https://example.org/a?b=c", true, false},
-      {"HTTP://example.org/", true, false},
-      {"file:///etc/passwd", false, false},
-      {"javascript:alert(1)", false, false},
-      {"mailto:someone@example.org", false, false},
-      {"", false, false},
+      {folder.Path() + "/", ShellOpenDocument, true},
+      {page, ShellOpenDocument, true},
+      {"https://example.org/a?b=c", ShellOpenWebAddress, true},
+      {"HTTP://example.org/", ShellOpenWebAddress, true},
+      {"", ShellOpenDocument, false},
+      {"", ShellOpenWebAddress, false},
   };
   for (const Case& c : cases) {
     TScriptedDesktop desktop;
-    EXPECT_EQ(ShellOpen(c.target, {"a"}), c.opened || c.started) << c.target;
-    EXPECT_EQ(desktop.Shell.Opened.size(), c.opened ? 1u : 0u) << c.target;
-    EXPECT_EQ(desktop.Shell.Started.size(), c.started ? 1u : 0u) << c.target;
+    EXPECT_EQ(c.open(c.target), c.opened) << c.target;
+    EXPECT_EQ(desktop.Shell.Opened, c.opened ? std::vector<std::string>{c.target} : std::vector<std::string>{})
+        << c.target;
+    EXPECT_TRUE(desktop.Shell.Started.empty()) << c.target;
+    EXPECT_EQ(desktop.Dialogs.Boxes.size(), c.opened ? 0u : 1u) << c.target;
   }
 }
 
-TEST(ShellOpen, StartsAProgramInItsOwnFolderWithItsArgumentsAsTheyAre) {
+TEST(ShellCalls, AFailedOpenShowsTaskFailedWithTheCauseBeneath) {
+  for (bool (*open)(const std::string&) : {ShellOpenDocument, ShellOpenWebAddress}) {
+    TScriptedDesktop desktop;
+    desktop.Shell.OpenSucceeds = false;
+    EXPECT_FALSE(open("https://example.org/"));
+    ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Task failed\nthe scripted opener failed");
+    EXPECT_EQ(desktop.Dialogs.Boxes[0].Icon, TMsgIcon::miError);
+  }
+}
+
+// The desktop's own shell with no opener on the program path: the user is told.
+TEST(ShellCalls, WithoutAnOpenerOnThePathTheUserIsTold) {
+  TempFolder folder;
+  const ScopedEnv noOpener("PATH", folder.Path().c_str());
+  TScriptedDialogs dialogs;
+  SetDialogs(&dialogs);
+  EXPECT_FALSE(ShellOpenDocument(folder.Path()));
+  EXPECT_FALSE(ShellOpenWebAddress("https://example.org/"));
+  SetDialogs(nullptr);
+  ASSERT_EQ(dialogs.Boxes.size(), 2u);
+  for (const TMessageRequest& box : dialogs.Boxes) {
+    EXPECT_TRUE(box.Text.starts_with("Task failed\n")) << box.Text;
+    EXPECT_NE(box.Text.find("xdg-open"), std::string::npos) << box.Text;
+  }
+}
+
+TEST(ShellCalls, StartsAProgramInItsOwnFolderWithItsArgumentsAsTheyAre) {
   TempFolder folder;
   const std::string program = WriteArgumentScript(folder, "tool.sh", folder.File("out"));
   TScriptedDesktop desktop;
-  ASSERT_TRUE(ShellOpen(program, {"\"quoted\"", "two words", ""}));
+  ASSERT_TRUE(ShellStartProgram(program, {"\"quoted\"", "two words", ""}));
   ASSERT_EQ(desktop.Shell.Started.size(), 1u);
   EXPECT_EQ(desktop.Shell.Started[0].Program, program);
   EXPECT_EQ(desktop.Shell.Started[0].Arguments, (std::vector<std::string>{"\"quoted\"", "two words", ""}));
   EXPECT_EQ(desktop.Shell.Started[0].WorkingFolder, folder.Path() + "/");
-}
-
-TEST(ShellOpen, AFailedStartIsReported) {
-  TempFolder folder;
-  const std::string program = WriteArgumentScript(folder, "tool.sh", folder.File("out"));
-  TScriptedDesktop desktop;
+  EXPECT_TRUE(desktop.Shell.Opened.empty());
   desktop.Shell.StartSucceeds = false;
-  desktop.Shell.OpenSucceeds = false;
-  EXPECT_FALSE(ShellOpen(program));
-  EXPECT_FALSE(ShellOpen(folder.Path()));
+  EXPECT_FALSE(ShellStartProgram(program));
+  EXPECT_FALSE(ShellStartProgram(""));
 }
 
-TEST(ShellOpen, TheDesktopShellHandsArgumentsWithBlanksAndQuotesOverWhole) {
+TEST(ShellCalls, TheDesktopShellHandsArgumentsWithBlanksAndQuotesOverWhole) {
   TempFolder folder;
   const std::string output = folder.File("arguments");
   const std::string program = WriteArgumentScript(folder, "tool with blank.sh", output);
-  ASSERT_TRUE(ShellOpen(program, {"/tmp/my pictures/cat.bmp", "say \"cheese\"; touch injected", "$HOME"}));
+  ASSERT_TRUE(ShellStartProgram(program, {"/tmp/my pictures/cat.bmp", "say \"cheese\"; touch injected", "$HOME"}));
   EXPECT_EQ(AwaitFile(output), "/tmp/my pictures/cat.bmp\nsay \"cheese\"; touch injected\n$HOME\n");
   EXPECT_FALSE(FileFound(folder.File("injected")));
 }
@@ -129,6 +133,11 @@ TEST(WebPages, OpenTheirAddressesOrSayThatThereIsNone) {
       EXPECT_TRUE(desktop.Dialogs.Boxes.empty()) << c.what;
     }
   }
+  TScriptedDesktop desktop;
+  desktop.Shell.OpenSucceeds = false;
+  OpenSearchEngineSite();
+  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u) << "a page the desktop cannot open";
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Task failed\nthe scripted opener failed");
   SetWebAddresses({});
 }
 
