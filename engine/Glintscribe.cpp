@@ -194,14 +194,23 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
       if (FreeFlowing) StampText();
     }
     view_->SetSurfaceSize(display_->Width(), display_->Height());
-    view_->SetFrameSize(picture_->Width() + bars_[kBottomBar]->Thickness() + kFramePadding,
-                        picture_->Height() + bars_[kBottomBar]->Thickness() + kFramePadding);
+    FitFrame();
     if (!IsEmpty(changed)) view_->Paint(changed);
     return true;
   } catch (...) {
     overlayValid_ = false;
     return false;
   }
+}
+
+// The bars are windows on the frame, so the frame reaches past the corner grip wherever it is,
+// also while a bar is dragged beyond the picture.
+void TGlintscribe::FitFrame() {
+  TPoint corner;
+  GetBarSize(corner);
+  const int64_t reach = int64_t{bars_[kBottomBar]->Thickness()} + kFramePadding;
+  view_->SetFrameSize(ToIntOrZero(std::max(picture_->Width(), corner.X) + reach),
+                      ToIntOrZero(std::max(picture_->Height(), corner.Y) + reach));
 }
 
 int TGlintscribe::TextLeft(int x) const {
@@ -354,7 +363,13 @@ void TGlintscribe::SurfaceMouseUp(TMouseButton, TShiftState, int x, int y) {
   SetCursorPos(TPoint{x, y});
 }
 
-void TGlintscribe::BarMove(TObject*) { CallHandler(this, OnBarsMoving); }
+void TGlintscribe::BarMove(TObject*) {
+  try {
+    FitFrame();
+  } catch (...) {
+  }
+  CallHandler(this, OnBarsMoving);
+}
 
 void TGlintscribe::BarRelease(TObject* sender) {
   try {
@@ -374,6 +389,7 @@ void TGlintscribe::BarRelease(TObject* sender) {
         Compose();
       }
     }
+    FitFrame();
   } catch (...) {
   }
   CallHandler(this, OnBarsReleased);

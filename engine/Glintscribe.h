@@ -192,6 +192,7 @@ class TGlintscribe : public TObject {
  private:
   // Compose, restoring only the area that the last compose of this drag covered.
   bool ComposeDisplay(bool onlyChanges);
+  void FitFrame();
   void ReportPosition(bool composed);
 
   std::unique_ptr<TCanvasView> view_;
