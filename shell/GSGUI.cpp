@@ -319,16 +319,26 @@ void TGSGUI::ToolbarClick(TObject* sender) {
   try {
     if (sender != toolbar_.get()) return;
     const int hot = toolbar_->HotIndex();
-    if (hot >= 0 && toolbar_->IsButtonEnabled(hot)) Command(toolbar_->GetButtonTag(hot));
+    if (hot < 0 || !toolbar_->IsButtonEnabled(hot)) return;
+    // The button's look may lag behind its command (it follows on the update tick): a click
+    // on a command that is not enabled just now brings the buttons up to date instead.
+    const int tag = toolbar_->GetButtonTag(hot);
+    if (Command(-tag))
+      Command(tag);
+    else
+      Refresh(false);
   } catch (...) {
   }
 }
 
 void TGSGUI::ToolbarUpdate(TObject*) { Refresh(false); }
 
+// Apply, its registered actions and the box's colour follow every edit at once.
 void TGSGUI::ControlChanged(QWidget* sender) {
   try {
-    if (sender && sender == textBox_) toolbar_->SetButtonEnabled(ApplyIndex, true);
+    if (!sender || sender != textBox_) return;
+    toolbar_->SetButtonEnabled(ApplyIndex, Command(-toolbar_->GetButtonTag(ApplyIndex)));
+    RefreshActions();
   } catch (...) {
   }
 }
