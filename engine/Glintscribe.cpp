@@ -47,6 +47,20 @@ void CopyArea(const TBitmap& source, TBitmap& dest, const TRect& area) {
 }
 
 std::string UntitledName() { return Translate("Untitled") + ".bmp"; }
+
+// True when source drawn at (x, y) with key left out would set a pixel of target.
+bool DrawsPixel(const TBitmap& target, int x, int y, const TBitmap& source, TColor key) {
+  const TRect placed{x, y, ToIntOrZero(int64_t{x} + source.Width()), ToIntOrZero(int64_t{y} + source.Height())};
+  const TRect area = Intersect(placed, Rect(0, 0, target.Width(), target.Height()));
+  if (IsEmpty(placed) || IsEmpty(area)) return false;
+  const uint8_t blue = GetBValue(key), green = GetGValue(key), red = GetRValue(key);
+  for (int row = area.Top; row < area.Bottom; ++row) {
+    const uint8_t* p = source.ScanLine(row - y) + 3 * static_cast<size_t>(area.Left - x);
+    for (int column = area.Left; column < area.Right; ++column, p += 3)
+      if (p[0] != blue || p[1] != green || p[2] != red) return true;
+  }
+  return false;
+}
 }  // namespace
 
 TGlintscribe::TGlintscribe(std::unique_ptr<TCanvasView> view)
@@ -180,8 +194,7 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
       if (FreeFlowing) StampText();
     }
     view_->SetSurfaceSize(display_->Width(), display_->Height());
-    view_->SetFrameSize(picture_->Width() + bars_[kBottomBar]->Thickness() + kFramePadding,
-                        picture_->Height() + bars_[kBottomBar]->Thickness() + kFramePadding);
+    FitFrame();
     if (!IsEmpty(changed)) view_->Paint(changed);
     return true;
   } catch (...) {
@@ -190,15 +203,36 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
   }
 }
 
+// The bars are windows on the frame, so the frame reaches past the corner grip wherever it is,
+// also while a bar is dragged beyond the picture.
+void TGlintscribe::FitFrame() {
+  TPoint corner;
+  GetBarSize(corner);
+  const int64_t reach = int64_t{bars_[kBottomBar]->Thickness()} + kFramePadding;
+  view_->SetFrameSize(ToIntOrZero(std::max(picture_->Width(), corner.X) + reach),
+                      ToIntOrZero(std::max(picture_->Height(), corner.Y) + reach));
+}
+
 int TGlintscribe::TextLeft(int x) const {
   return ToIntOrZero(int64_t{x} - (int64_t{textBrush_->Bitmap().Width()} - textBrush_->Margin()) / 2);
 }
 
 int TGlintscribe::TextTop(int y) const { return ToIntOrZero(int64_t{y} - textBrush_->Bitmap().Height() / 2); }
 
+// A stamp that sets no pixel (an empty text, or a place beside the picture) leaves picture,
+// undo copy and modified mark alone; the first one of a placement that does takes the undo copy.
 void TGlintscribe::StampText() {
   try {
-    picture_->Canvas().DrawKeyed(TextLeft(TextX), TextTop(TextY), textBrush_->Bitmap(), clBlack);
+    const int left = TextLeft(TextX);
+    const int top = TextTop(TextY);
+    const TBitmap& brush = textBrush_->Bitmap();
+    if (!DrawsPixel(*picture_, left, top, brush, clBlack)) return;
+    if (!placementUndoTaken_) {
+      std::string errorText;
+      SaveUndo(errorText);
+      placementUndoTaken_ = true;
+    }
+    picture_->Canvas().DrawKeyed(left, top, brush, clBlack);
     Modified = true;
   } catch (...) {
   }
@@ -295,8 +329,7 @@ void TGlintscribe::SurfaceMouseDown(TMouseButton button, TShiftState shift, int 
   OffsetY = 0;
   overlayValid_ = false;
   SetCursorPos(TPoint{x, y});
-  std::string errorText;
-  SaveUndo(errorText);
+  placementUndoTaken_ = false;
   SurfaceMouseMove(shift, x, y);
 }
 
@@ -326,12 +359,17 @@ void TGlintscribe::SurfaceMouseUp(TMouseButton, TShiftState, int x, int y) {
   if (!Dragging) return;
   Dragging = false;
   StampText();
-  Modified = true;
   DoDrawEnd();
   SetCursorPos(TPoint{x, y});
 }
 
-void TGlintscribe::BarMove(TObject*) { CallHandler(this, OnBarsMoving); }
+void TGlintscribe::BarMove(TObject*) {
+  try {
+    FitFrame();
+  } catch (...) {
+  }
+  CallHandler(this, OnBarsMoving);
+}
 
 void TGlintscribe::BarRelease(TObject* sender) {
   try {
@@ -351,6 +389,7 @@ void TGlintscribe::BarRelease(TObject* sender) {
         Compose();
       }
     }
+    FitFrame();
   } catch (...) {
   }
   CallHandler(this, OnBarsReleased);

@@ -117,7 +117,9 @@ class TGlintscribe : public TObject {
   // The top-left corner of the TextBrush bitmap for a text position; 0 on overflow.
   int TextLeft(int x) const;
   int TextTop(int y) const;
-  // Draws the TextBrush bitmap into the picture at the text position (black left out).
+  // Draws the TextBrush bitmap into the picture at the text position (black left out). Only a
+  // stamp that sets a pixel marks the picture modified; the first such stamp of a placement
+  // takes the undo copy, so a placement that draws nothing keeps the undo step there was.
   void StampText();
   void SetCursorPos(TPoint p);
   // True idle (cross cursor), false busy (hourglass, presses ignored).
@@ -190,6 +192,7 @@ class TGlintscribe : public TObject {
  private:
   // Compose, restoring only the area that the last compose of this drag covered.
   bool ComposeDisplay(bool onlyChanges);
+  void FitFrame();
   void ReportPosition(bool composed);
 
   std::unique_ptr<TCanvasView> view_;
@@ -200,6 +203,8 @@ class TGlintscribe : public TObject {
   std::array<std::unique_ptr<TSplitBar>, 3> bars_;
   bool ready_ = true;
   bool undoAvailable_ = false;
+  // The current placement has taken its undo copy.
+  bool placementUndoTaken_ = false;
   TPoint cursorPos_;
   // Where the display differs from the picture (the floating TextBrush bitmap), and whether
   // the rest of the display is known to equal the picture.

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QTreeView>
 #include <stdexcept>
 
 #include "platform/FileFilter.h"
@@ -53,6 +56,17 @@ void AddPreviewPane(QFileDialog& dialog, const TFilePreview& preview) {
                    [pane, preview](const QString& fileName) { ShowPreview(*pane, preview, fileName); });
 }
 
+// The detail list's size, type and date columns widen to their texts once a folder is read,
+// as the default widths were drawn for a narrower font.
+void FitDetailColumns(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QTreeView*>("treeView");
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!list || !model) return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, list, [list] {
+    for (int column = 1; column < list->header()->count(); ++column) list->resizeColumnToContents(column);
+  });
+}
+
 // Always Qt's own dialog, whose icons and types come from icons: a desktop's dialog may read
 // the files it lists to learn their types, and hang on a special one.
 void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QStringList& nameFilters,
@@ -67,6 +81,7 @@ void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QSt
   // The descriptions already name their masks, as the filter text gives them.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (request.Preview) AddPreviewPane(dialog, request.Preview);
+  FitDetailColumns(dialog);
   if (!request.InitialFolder.empty()) dialog.setDirectory(ToQString(request.InitialFolder));
   QString suffix = ToQString(request.DefaultExt);
   if (suffix.startsWith('.')) suffix.remove(0, 1);

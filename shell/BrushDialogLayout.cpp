@@ -16,6 +16,7 @@
 #include "platform/FontNames.h"
 #include "platform/QtBridge.h"
 #include "shell/BrushPreview.h"
+#include "shell/ScrollingList.h"
 #include "shell/SmallPalette.h"
 #include "support/Language.h"
 
@@ -24,8 +25,8 @@ constexpr int kMargin = 5;
 constexpr char kSizeItems[] =
     "5,6,7,8,9,10,11,12,14,16,18,20,22,24,26,28,30,32,34,36,38,40,42,44,46,48,50,56,60,64,68,72,80,92,98,"
     "102,148,170,200,250,300,400,500,600,700";
-constexpr const char* kStyleCaptions[kStyleBoxCount] = {"Bold", "Italic", "Underline", "Horizontal",
-                                                        "Mirror", "Flip", "Strikeout", "Invert"};
+constexpr const char* kStyleCaptions[kStyleBoxCount] = {"Bold",   "Italic", "Underline", "Horizontal",
+                                                        "Mirror", "Flip",   "Strikeout", "Invert"};
 
 int Bottom(const QWidget* control) { return control->y() + control->height(); }
 int Right(const QWidget* control) { return control->x() + control->width(); }
@@ -47,12 +48,15 @@ QComboBox* MakeBox(QWidget& window, bool editable, const QStringList& items, int
   }
   box->addItems(items);
   box->setMaxVisibleItems(rows);
+  OpenAsScrollingList(*box);
   box->setToolTip(ToQString(Translate(hint)));
   box->resize(box->sizeHint());
   return box;
 }
 
-void Place(QWidget* control, int left, int top, int width) { control->setGeometry(left, top, width, control->height()); }
+void Place(QWidget* control, int left, int top, int width) {
+  control->setGeometry(left, top, width, control->height());
+}
 
 QStringList FontItems() {
   QStringList items;
@@ -151,9 +155,9 @@ void BuildStatusBar(QWidget& window, TBrushDialogControls& c) {
 void SizeWindow(QWidget& window, TBrushDialogControls& c) {
   const int width = Right(c.SizeBox) + c.SampleLabel->x();
   const int barHeight = c.StatusBar->height();
-  const int height = std::max(kPreviewHeight + barHeight + c.SampleLabel->y() + c.SampleLabel->height() +
-                                  c.SampleLabel->x(),
-                              Bottom(c.CancelButton) + kMargin + barHeight);
+  const int height =
+      std::max(kPreviewHeight + barHeight + c.SampleLabel->y() + c.SampleLabel->height() + c.SampleLabel->x(),
+               Bottom(c.CancelButton) + kMargin + barHeight);
   window.setFixedSize(width, height);
   c.StatusBar->setGeometry(0, height - barHeight, width, barHeight);
   PlaceProgressBar(c);

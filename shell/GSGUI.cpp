@@ -31,6 +31,8 @@ constexpr TColor kCanvasColor = RGB(170, 170, 170);
 constexpr TColor kApplyColor = RGB(64, 130, 233);
 constexpr int kKeyEnter = 13;
 constexpr int kApplySlot = 13;
+// The text box's narrowest width, in average characters.
+constexpr int kTextBoxLeastChars = 12;
 
 struct TButtonSpec {
   // The hint: Translate(Hint), then " " + Translate(Second) when there is one, then Suffix.
@@ -319,16 +321,26 @@ void TGSGUI::ToolbarClick(TObject* sender) {
   try {
     if (sender != toolbar_.get()) return;
     const int hot = toolbar_->HotIndex();
-    if (hot >= 0 && toolbar_->IsButtonEnabled(hot)) Command(toolbar_->GetButtonTag(hot));
+    if (hot < 0 || !toolbar_->IsButtonEnabled(hot)) return;
+    // The button's look may lag behind its command (it follows on the update tick): a click
+    // on a command that is not enabled just now brings the buttons up to date instead.
+    const int tag = toolbar_->GetButtonTag(hot);
+    if (Command(-tag))
+      Command(tag);
+    else
+      Refresh(false);
   } catch (...) {
   }
 }
 
 void TGSGUI::ToolbarUpdate(TObject*) { Refresh(false); }
 
+// Apply, its registered actions and the box's colour follow every edit at once.
 void TGSGUI::ControlChanged(QWidget* sender) {
   try {
-    if (sender && sender == textBox_) toolbar_->SetButtonEnabled(ApplyIndex, true);
+    if (!sender || sender != textBox_) return;
+    toolbar_->SetButtonEnabled(ApplyIndex, Command(-toolbar_->GetButtonTag(ApplyIndex)));
+    RefreshActions();
   } catch (...) {
   }
 }
@@ -337,6 +349,9 @@ void TGSGUI::ControlChanged(TObject* sender) {
   try {
     if (sender != toolbar_.get() || !textBox_) return;
     const TRect area = toolbar_->FreeArea();
+    // The working area is never so narrow that the text box falls below a usable width.
+    const int least = area.Left + kTextBoxLeastChars * textBox_->fontMetrics().averageCharWidth();
+    if (hostForm_ && hostForm_->minimumWidth() != least) hostForm_->setMinimumWidth(least);
     const int top = area.Top + (area.Bottom - area.Top - textBoxHeight_) / 2;
     textBox_->setGeometry(area.Left, top, area.Right - area.Left, textBoxHeight_);
   } catch (...) {

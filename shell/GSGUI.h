@@ -93,8 +93,8 @@ class TGSGUI : public TObject, public TCanvasController {
   // Event handlers; none lets an exception out.
   void ToolbarClick(TObject* sender);
   void ToolbarUpdate(TObject* sender);
-  // From the text box: Apply is enabled at once. From the toolbar: the text box is laid into
-  // the free area right of the last button.
+  // From the text box: Apply and the registered actions take their states at once. From the
+  // toolbar: the text box is laid into the free area right of the last button.
   void ControlChanged(QWidget* sender);
   void ControlChanged(TObject* sender);
   // Enter applies the text through command 31, inside the busy frame of an interactive run;

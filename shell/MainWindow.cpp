@@ -150,8 +150,8 @@ void TForm1::CreateStatusBar() {
   for (int panel = 0; panel < kStatusPanels; ++panel) {
     StatusPanels[panel] = new QLabel(bar);
     StatusPanels[panel]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    // The last panel takes the rest of the bar.
-    if (panel < kStatusPanels - 1) StatusPanels[panel]->setFixedWidth(kPanelWidths[panel]);
+    // The last panel takes the rest of the bar; SetPanelText widens a panel to its text.
+    if (panel < kStatusPanels - 1) StatusPanels[panel]->setMinimumWidth(kPanelWidths[panel]);
     bar->addWidget(StatusPanels[panel], panel == kStatusPanels - 1 ? 1 : 0);
   }
 }
@@ -322,7 +322,12 @@ std::string TForm1::ActivityText() const {
   return Translate(ViewController->Busy() ? "Working" : "Ready");
 }
 
+// A panel is at least as wide as the bar's layout gives it and never narrower than its text.
 void TForm1::SetPanelText(int panel, const std::string& text) {
+  QLabel* label = StatusPanels[panel];
   const QString value = ToQString(text);
-  if (StatusPanels[panel]->text() != value) StatusPanels[panel]->setText(value);
+  if (label->text() == value) return;
+  label->setText(value);
+  const int layoutWidth = panel < kStatusPanels - 1 ? kPanelWidths[panel] : 0;
+  label->setMinimumWidth(std::max(layoutWidth, label->sizeHint().width()));
 }

@@ -14,6 +14,7 @@
 #include "platform/Forms.h"
 #include "platform/QtBridge.h"
 #include "shell/KeyPreview.h"
+#include "shell/ScrollingList.h"
 #include "support/General.h"
 #include "support/Language.h"
 
@@ -83,6 +84,9 @@ QLineEdit* CreateNumberBox(QWidget* parent, const QLabel* label) {
 
 int Right(const QWidget* control) { return control->x() + control->width(); }
 
+// The layout's width, or the control's own where its text needs more.
+int WidthAtLeast(const QWidget* control, int width) { return MaxOf(width, control->sizeHint().width()); }
+
 int Bottom(const QWidget* control) { return control->y() + control->height(); }
 
 int SideOf(const QLineEdit* box) {
@@ -143,6 +147,7 @@ void TNewImageDlg::CreateSizeList() {
   SizeList = new QComboBox(GroupBox);
   SizeList->setEditable(false);
   SizeList->setMaxVisibleItems(15);
+  OpenAsScrollingList(*SizeList);
   for (const std::string& size : PredefinedSizes()) SizeList->addItem(ToQString(size));
   SizeList->setCurrentIndex(0);
   SizeList->setGeometry(PredefinedLabel->x(), Bottom(PredefinedLabel) + 2, Right(HeightEdit) - PredefinedLabel->x(),
@@ -152,10 +157,10 @@ void TNewImageDlg::CreateSizeList() {
 
 void TNewImageDlg::CreateResizeChoices() {
   FitBox = new QCheckBox(T("Fit Image"), GroupBox);
-  FitBox->setGeometry(SizeList->x(), Bottom(SizeList) + 10, 70, FitBox->sizeHint().height());
+  FitBox->setGeometry(SizeList->x(), Bottom(SizeList) + 10, WidthAtLeast(FitBox, 70), FitBox->sizeHint().height());
   FitBox->hide();
   CenterBox = new QCheckBox(T("Center"), GroupBox);
-  CenterBox->setGeometry(Right(FitBox) + 10, FitBox->y(), 60, FitBox->height());
+  CenterBox->setGeometry(Right(FitBox) + 10, FitBox->y(), WidthAtLeast(CenterBox, 60), FitBox->height());
   CenterBox->hide();
 }
 

@@ -252,6 +252,62 @@ TEST_F(CanvasTest, CancelledPlacementStampsNothingUnlessFreeFlowingStamped) {
   }
 }
 
+// A placement whose stamps set no pixel (an all-black or empty bitmap, or one let go beside the
+// picture, also free-flowing) leaves the picture, its modified mark and the undo step before it.
+TEST_F(CanvasTest, APlacementThatDrawsNothingKeepsPictureMarkAndUndoStep) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool black, freeFlowing;
+    TPoint press, release;
+  };
+  const Case cases[] = {{"all black", 9, 5, true, false, {20, 15}, {20, 15}},
+                        {"all black, free-flowing", 9, 5, true, true, {20, 15}, {25, 18}},
+                        {"empty bitmap", 0, 0, false, false, {20, 15}, {20, 15}},
+                        {"let go beside the picture", 9, 5, false, false, {20, 15}, {200, 15}},
+                        {"free-flowing beside the picture", 9, 5, false, true, {-50, -50}, {-60, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(canvas.NewPicture(40, 30, error));
+    PaintPattern(canvas.Picture());
+    ASSERT_TRUE(canvas.Invert(error));
+    canvas.Modified = false;
+    const RgbPicture picture = RgbOf(canvas.Picture());
+    const RgbPicture undo = RgbOf(canvas.UndoPicture());
+    SetBrushBitmap(canvas, c.width, c.height, [&c](int, int) { return c.black; });
+    canvas.FreeFlowing = c.freeFlowing;
+    canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, c.press.X, c.press.Y);
+    canvas.SurfaceMouseMove(0, c.release.X, c.release.Y);
+    canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, c.release.X, c.release.Y);
+    EXPECT_EQ(RgbOf(canvas.Picture()), picture);
+    EXPECT_FALSE(canvas.Modified);
+    ASSERT_TRUE(canvas.CanUndo());
+    EXPECT_EQ(RgbOf(canvas.UndoPicture()), undo);
+  }
+  canvas.FreeFlowing = false;
+}
+
+// Free-flowing, the first stamp that sets a pixel takes the undo copy, so one undo brings back
+// the picture as it was before the placement, not as it was at the press beside it.
+TEST_F(CanvasTest, FreeFlowingFromBesideThePictureUndoesToThePictureBeforeIt) {
+  std::string error;
+  ASSERT_TRUE(canvas.NewPicture(40, 30, error));
+  PaintPattern(canvas.Picture());
+  const RgbPicture before = RgbOf(canvas.Picture());
+  SetSolidBrush(canvas, 7, 2);
+  canvas.FreeFlowing = true;
+  canvas.SurfaceMouseDown(TMouseButton::mbLeft, 0, -30, 10);
+  canvas.SurfaceMouseMove(0, 5, 10);
+  canvas.SurfaceMouseMove(0, 20, 10);
+  canvas.SurfaceMouseUp(TMouseButton::mbLeft, 0, 20, 10);
+  canvas.FreeFlowing = false;
+  EXPECT_TRUE(canvas.Modified);
+  EXPECT_EQ(canvas.Picture().Canvas().Pixel(20, 10), kInk);
+  ASSERT_TRUE(canvas.Undo(error));
+  EXPECT_EQ(RgbOf(canvas.Picture()), before);
+}
+
 TEST_F(CanvasTest, DragRestoresOnlyWhatChangedYetEqualsTheWholeCopy) {
   for (bool freeFlowing : {false, true}) {
     std::string error;

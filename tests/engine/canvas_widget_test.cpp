@@ -25,11 +25,13 @@ TColor PixelOf(const QImage& image, int x, int y) {
   return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-QWidget* GripAt(QWidget* frame, QPoint corner) {
+QWidget* GripWith(QWidget* frame, QRect geometry) {
   for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child->geometry().topLeft() == corner && child->width() == 10 && child->height() == 10) return child;
+    if (child->geometry() == geometry) return child;
   return nullptr;
 }
+
+QWidget* GripAt(QWidget* frame, QPoint corner) { return GripWith(frame, QRect(corner, QSize(10, 10))); }
 
 class CanvasWidgetTest : public testing::Test {
  protected:
@@ -115,5 +117,41 @@ TEST_F(CanvasWidgetTest, DraggingTheCornerGripResizesThePicture) {
   EXPECT_EQ(frame->size(), QSize(320, 320));
   EXPECT_EQ(corner->geometry().topLeft(), QPoint(300, 300));
   EXPECT_TRUE(canvas->CanUndo());
+}
+// Dragged outward beyond the frame's margin, each bar is drawn where the pointer takes it:
+// the right bar, the bottom bar and the corner grip, each pulled 60 pixels out.
+TEST_F(CanvasWidgetTest, BarsDraggedBeyondThePictureAreDrawnWhereThePointerTakesThem) {
+  QWidget* frame = surface->parentWidget();
+  const QColor black(Qt::black);
+  const struct {
+    QRect grip;
+    QPoint pull;
+  } drags[] = {{QRect(450, 0, 10, 350), QPoint(60, 0)},
+               {QRect(0, 350, 450, 10), QPoint(0, 60)},
+               {QRect(450, 350, 10, 10), QPoint(60, 60)}};
+  for (const auto& [geometry, pull] : drags) {
+    SCOPED_TRACE(testing::Message() << geometry.x() << "," << geometry.y());
+    QWidget* grip = GripWith(frame, geometry);
+    ASSERT_NE(grip, nullptr);
+    SendMouse(grip, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(grip, QEvent::MouseMove, QPoint(5, 5) + pull, Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TPoint size;
+    canvas->GetBarSize(size);
+    const QPoint corner(size.X, size.Y);
+    EXPECT_EQ(corner, QPoint(450, 350) + pull);
+    const QImage shown = CanvasScrollBox(*canvas)->viewport()->grab().toImage();
+    // The outer black edge of the corner grip, the right bar and the bottom bar.
+    EXPECT_EQ(shown.pixelColor(corner), black);
+    EXPECT_EQ(shown.pixelColor(corner.x() + 9, corner.y() + 9), black);
+    EXPECT_EQ(shown.pixelColor(corner.x(), corner.y() / 2), black);
+    EXPECT_EQ(shown.pixelColor(corner.x() / 2, corner.y()), black);
+    SendMouse(grip, QEvent::MouseButtonRelease, QPoint(5, 5) + pull, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(canvas->Picture().Width(), 450 + pull.x());
+    EXPECT_EQ(canvas->Picture().Height(), 350 + pull.y());
+    std::string error;
+    ASSERT_TRUE(canvas->NewPicture(450, 350, error));
+    EXPECT_EQ(frame->size(), QSize(470, 370));
+  }
 }
 }  // namespace

@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeView>
 #include <filesystem>
 #include <map>
 
@@ -175,5 +177,35 @@ TEST(QtFileDialogs, CancelLeavesNameAndIndexAsTheyWere) {
   EXPECT_FALSE(RunAnswered(request, fileName, filterIndex, [](QFileDialog& dialog) { dialog.reject(); }));
   EXPECT_EQ(fileName, "kept");
   EXPECT_EQ(filterIndex, 2);
+}
+// Once the folder is read, every column of the detail list is as wide as its widest text:
+// a size of 900 KiB reads whole.
+TEST(QtFileDialogs, DetailColumnsShowTheirWholeTexts) {
+  TempFolder folder;
+  WriteWholeFile(folder.File("picture.bmp"), "x");
+  std::filesystem::resize_file(folder.File("picture.bmp"), 921'700);
+  TFileDialogRequest request;
+  request.Filter = "Bitmap (*.bmp)|*.bmp";
+  request.InitialFolder = folder.Path();
+  std::string fileName;
+  int filterIndex = 1;
+  std::vector<std::pair<int, int>> widths;  // (text's, column's), per column
+  RunAnswered(request, fileName, filterIndex, [&](QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    for (int wait = 0; wait < 200 && (!list->model() || !list->model()->hasIndex(0, 1, list->rootIndex())); ++wait)
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QAbstractItemModel& model = *list->model();
+    for (int column = 1; column < list->header()->count(); ++column) {
+      int widest = 0;
+      for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+        widest = std::max(widest, list->sizeHintForIndex(model.index(row, column, list->rootIndex())).width());
+      widths.emplace_back(widest, list->header()->sectionSize(column));
+    }
+    dialog.reject();
+  });
+  ASSERT_EQ(widths.size(), 3u);
+  for (const auto& [text, column] : widths) EXPECT_LE(text, column);
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ControllerFixture.h"
+#include "engine/CanvasWidget.h"
 #include "engine/TextBrush.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Font.h"
@@ -216,11 +217,43 @@ TEST_F(ControllerTest, TypingEnablesApplyAndTheRefreshColoursTheBox) {
   EXPECT_TRUE(bar.IsButtonEnabled(gui->ApplyIndex));
   EXPECT_EQ(BoxColor(gui->TextBox()), QColor(200, 230, 255));
 
+  // Back to the TextBrush's text: Apply and the box follow the edit at once.
   gui->TextBox()->clear();
-  EXPECT_TRUE(bar.IsButtonEnabled(gui->ApplyIndex));
-  gui->Refresh(false);
   EXPECT_FALSE(bar.IsButtonEnabled(gui->ApplyIndex));
   EXPECT_EQ(BoxColor(gui->TextBox()), ToQColor(clWindow));
+}
+
+// Apply as the user reaches it: an edit that takes the text back disables it before any tick,
+// and a click on a button whose command is no longer enabled runs nothing and shows no box.
+TEST_F(ControllerTest, AClickOnApplyNeverMeetsADisabledCommand) {
+  TToolbars& bar = gui->Toolbar();
+  const TToolbarsItem& apply = bar.Item(gui->ApplyIndex);
+  const auto click = [&] {
+    bar.FormMouseDown(TMouseButton::mbLeft, apply.Left + apply.Width / 2, apply.Top + apply.Height / 2);
+    bar.FormMouseUp(TMouseButton::mbLeft);
+  };
+  QTest::keyClicks(gui->TextBox(), "a");
+  QTest::keyClick(gui->TextBox(), Qt::Key_Backspace);
+  click();
+  QTest::keyClicks(gui->TextBox(), "Hi");
+  ASSERT_TRUE(bar.IsButtonEnabled(gui->ApplyIndex));
+  Canvas().TextBrush().SetText("Hi");
+  click();
+  EXPECT_TRUE(desktop.Dialogs.Boxes.empty());
+  EXPECT_FALSE(bar.IsButtonEnabled(gui->ApplyIndex));
+}
+
+// With an empty text box a click on the picture stamps nothing and marks nothing.
+TEST_F(ControllerTest, AClickWithAnEmptyTextBoxLeavesThePictureUnmodified) {
+  gui->SetText("");
+  ASSERT_TRUE(Canvas().TextBrush().Text().empty());
+  Canvas().TextBrush().Render();
+  QWidget* surface = CanvasSurface(Canvas());
+  ASSERT_NE(surface, nullptr);
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(2, 1));
+  EXPECT_FALSE(gui->IsModified());
+  EXPECT_EQ(gui->Caption, "Untitled.bmp - Glintscribe");
+  EXPECT_EQ(TopLeft(), Pattern(0, 0));
 }
 
 TEST_F(ControllerTest, ApplyAfterTheTextWentBackIsAnUnexpectedError) {

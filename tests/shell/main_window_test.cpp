@@ -19,6 +19,7 @@
 #include "common/Oracle.h"
 #include "common/ScopedDataFolder.h"
 #include "common/ScriptedDesktop.h"
+#include "common/TextRoom.h"
 #include "engine/Glintscribe.h"
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
@@ -29,6 +30,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SupportFiles.h"
 #include "shell/SystemSettings.h"
+#include "shell/Toolbars.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
@@ -288,18 +290,56 @@ TEST_F(MainWindowTest, ACloseRequestInsideAModalDialogWaitsForIt) {
   EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
 }
 
+// The smallest width is the larger of 350 and what keeps the toolbar's text box in view at a
+// usable width, right of Apply.
 TEST_F(MainWindowTest, TheWindowKeepsItsSmallestClientSize) {
   auto form = Start();
   const int menu = form->height() - form->centralWidget()->height() - form->statusBar()->height();
+  form->resize(1, 1);
+  QApplication::processEvents();
+  const int least = form->width();
+  EXPECT_GE(least, 350);
   struct Case {
     int width, clientHeight, expectedWidth, expectedClientHeight;
   };
-  for (const Case& c :
-       {Case{200, 300, 350, 300}, Case{400, 60, 400, 150}, Case{10, 10, 350, 150}, Case{351, 151, 351, 151}}) {
+  for (const Case& c : {Case{200, 300, least, 300}, Case{least + 50, 60, least + 50, 150}, Case{10, 10, least, 150},
+                        Case{least + 1, 151, least + 1, 151}}) {
     form->resize(c.width, c.clientHeight + menu);
     EXPECT_EQ(form->width(), c.expectedWidth) << c.width << " x " << c.clientHeight;
     EXPECT_EQ(form->height() - menu, c.expectedClientHeight) << c.width << " x " << c.clientHeight;
   }
+
+  form->resize(1, 1);
+  QApplication::processEvents();
+  const TGSGUI& gui = *form->ViewController;
+  const QRect box = gui.TextBox()->geometry();
+  const TToolbarsItem& apply = gui.Toolbar().Item(gui.ApplyIndex);
+  EXPECT_LE(apply.Left + apply.Width, box.left());
+  EXPECT_GE(box.width(), 10 * gui.TextBox()->fontMetrics().averageCharWidth());
+  EXPECT_LE(gui.TextBox()->mapTo(form.get(), QPoint(box.width(), 0)).x(), form->width());
+}
+
+// Each status panel shows its whole text, also for a large picture and while a resize bar is
+// dragged.
+TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText) {
+  auto form = Start();
+  TGlintscribe& canvas = form->ViewController->Canvas();
+  std::string error;
+  ASSERT_TRUE(canvas.NewPicture(6000, 4000, error));
+  canvas.SetCursorPos(TPoint{5999, 3999});
+  form->UpdateStatus(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(form->StatusPanels[1]->text(), "72,000,000 bytes");
+  for (const QLabel* panel : form->StatusPanels) EXPECT_TEXT_FITS(panel);
+
+  TSplitBar& corner = canvas.Bar(TGlintscribe::kCornerGrip);
+  corner.GripMouseDown(0, 0);
+  corner.GripMouseMove(1000, 1000);
+  QApplication::processEvents();
+  EXPECT_EQ(form->StatusPanels[3]->text(), "Resize to 7000w x 5000h (105,000,000 bytes)");
+  for (const QLabel* panel : form->StatusPanels) EXPECT_TEXT_FITS(panel);
+  corner.GripMouseMove(0, 0);
+  corner.GripMouseUp();
 }
 
 TEST_F(MainWindowTest, MenusShowTheStatesOfTheirCommands) {
