@@ -44,8 +44,10 @@ std::string OneLine(std::string value) {
   return value;
 }
 
+// False when the file is there but was not read; a missing file reads as empty.
 bool ReadSmallFile(const std::string& fileName, std::string& text) {
   std::error_code error;
+  if (std::filesystem::status(fileName, error).type() == std::filesystem::file_type::not_found) return true;
   const auto size = std::filesystem::file_size(fileName, error);
   if (error || size > static_cast<std::uintmax_t>(TIniFile::kMaxFileSize)) return false;
   std::ifstream input(fileName, std::ios::binary);
@@ -57,7 +59,8 @@ bool ReadSmallFile(const std::string& fileName, std::string& text) {
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   std::string text;
-  if (ReadSmallFile(fileName_, text)) Parse(text);
+  read_ = ReadSmallFile(fileName_, text);
+  if (read_) Parse(text);
 }
 
 TIniFile TIniFile::FromText(const std::string& text) {
@@ -143,7 +146,7 @@ std::string TIniFile::Text() const {
   return text;
 }
 
-bool TIniFile::UpdateFile() const { return !fileName_.empty() && WriteFileAtomically(fileName_, Text()); }
+bool TIniFile::UpdateFile() const { return read_ && !fileName_.empty() && WriteFileAtomically(fileName_, Text()); }
 
 std::string ValueOf(const TIniValues& values, const std::string& key) {
   for (const auto& [name, value] : values) {
