@@ -100,7 +100,7 @@ bool TForm1::StartUp() {
     RegisterPictureFormats();
     CopyProgramFile();
     LoadSystemSettings();
-    RunCommand(kNewPicture);
+    NewStartUpPicture();
     std::string ignored;
     ViewController->SetCommandLine(commandLine_);
     ViewController->RunCommand(kStartUpFiles, SavedBrushFileName(), false, ignored);
@@ -115,6 +115,15 @@ bool TForm1::StartUp() {
     ShowError(ErrorText::OutOfMemory);
     return false;
   }
+}
+
+// A new-picture size from the settings that cannot be made has said so in its error box; the
+// start-up goes on at the default size, which is what the exit then writes back.
+void TForm1::NewStartUpPicture() {
+  if (RunCommand(kNewPicture)) return;
+  ViewController->NewWidth = TGlintscribe::kDefaultWidth;
+  ViewController->NewHeight = TGlintscribe::kDefaultHeight;
+  RunCommand(kNewPicture);
 }
 
 void TForm1::CreateSplash() {

@@ -1,6 +1,7 @@
 // The message boxes, the halt, the colour question, the one-pixel bitmap and TApp.
 #include "support/MessageBoxes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,11 +11,17 @@
 #include "support/Language.h"
 #include "support/Paths.h"
 
-void ShowError(const std::string& message) {
+void ShowError(const std::string& message) { ShowError(message, {}); }
+
+void ShowError(const std::string& message, const std::string& cause) {
   try {
     TMessageRequest request;
     request.Caption = Translate("Error");
     request.Text = Translate(message);
+    if (!cause.empty()) {
+      std::fprintf(stderr, "%s: %s\n", message.c_str(), cause.c_str());
+      request.Text += "\n" + cause;
+    }
     request.Icon = TMsgIcon::miError;
     request.Buttons = mbOK;
     request.Owner = TBoxOwner::boApplication;
