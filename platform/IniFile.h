@@ -37,7 +37,8 @@ class TIniFile {
   // The whole file as it would be written: lines ended by LF.
   std::string Text() const;
   // Replaces the file with Text() atomically; false when it could not be written or was
-  // not read.
+  // not read. A file that already holds Text() is left alone: each replace waits for the
+  // disk, which takes seconds while other programs write much.
   bool UpdateFile() const;
 
  private:
@@ -54,6 +55,9 @@ class TIniFile {
   std::string fileName_;
   std::vector<TLine> lines_;
   bool read_ = true;
+  bool existed_ = false;
+  // The file's bytes as read.
+  std::string readText_;
 };
 
 // The value of the first entry named key (any case of ASCII letters); "" when there is none.

@@ -257,6 +257,38 @@ TEST_F(MainWindowTest, ANewPictureSizeThatCannotBeMadeFallsBackToTheDefault) {
   EXPECT_TRUE(desktop_.Dialogs.Boxes.empty());
 }
 
+// Every replace waits for the disk; the exit replaces only the files whose contents change.
+// A hard link made beside each file still shares it while the file has not been replaced.
+TEST_F(MainWindowTest, TheExitRewritesOnlyWhatChanged) {
+  const auto witness = [](const std::string& name) {
+    fs::remove(name + ".witness");
+    fs::create_hard_link(name, name + ".witness");
+  };
+  const auto replaced = [](const std::string& name) { return fs::hard_link_count(name) == 1; };
+  const std::string settings = SettingsFileName();
+  const std::string brush = SavedBrushFileName();
+  ASSERT_TRUE(Start()->ExitSystem());
+  witness(settings);
+  witness(brush);
+  ASSERT_TRUE(Start()->ExitSystem());
+  EXPECT_FALSE(replaced(settings));
+  EXPECT_FALSE(replaced(brush));
+  {
+    auto form = Start();
+    form->ViewController->SetText("changed");
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  EXPECT_TRUE(replaced(settings));
+  EXPECT_FALSE(replaced(brush));
+  {
+    auto form = Start();
+    form->ViewController->GetTextBrush().SetDepth(9);
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  EXPECT_TRUE(replaced(brush));
+  EXPECT_EQ(Start()->ViewController->GetTextBrush().Depth(), 9);
+}
+
 TEST_F(MainWindowTest, ExitWithUnsavedChangesFollowsTheAnswer) {
   struct Case {
     const char* name;
