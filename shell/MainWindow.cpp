@@ -31,6 +31,7 @@
 #include "support/Language.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace {
 constexpr char kTitle[] = "Glintscribe";
@@ -61,6 +62,11 @@ void CopyFileStamp(const std::string& source, const std::string& target) {
   std::error_code error;
   const auto time = std::filesystem::last_write_time(source, error);
   if (!error) std::filesystem::last_write_time(target, time, error);
+}
+
+void CopyWhenChanged(const std::string& source, const std::string& target) {
+  if (SameFileStamp(source, target)) return;
+  if (Paths()->CopyFile(source, target)) CopyFileStamp(source, target);
 }
 
 std::string BytesText(int width, int height) {
@@ -141,13 +147,16 @@ void TForm1::CreateSplash() {
   Splash->ShowSplash();
 }
 
+// The copy of the program in the product-family folder, with the printing program beside
+// it, where the copy looks for it when it runs.
 void TForm1::CopyProgramFile() {
   try {
     const TApp* app = App();
     if (!app || app->ProgramPath.empty()) return;
-    const std::string target = DataPath(kToolsFolder) + kProductName + ".EXE";
-    if (SameFileStamp(app->ProgramPath, target)) return;
-    if (Paths()->CopyFile(app->ProgramPath, target)) CopyFileStamp(app->ProgramPath, target);
+    const std::string tools = DataPath(kToolsFolder);
+    CopyWhenChanged(app->ProgramPath, tools + kProductName + ".EXE");
+    const std::string printer = ExtractFolder(app->ProgramPath) + kPrintingProgramName;
+    if (FileFound(printer)) CopyWhenChanged(printer, tools + kPrintingProgramName);
   } catch (...) {
   }
 }

@@ -34,6 +34,7 @@
 #include "shell/SystemSettings.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +118,25 @@ TEST_F(MainWindowTest, AFailedCopyOfTheProgramDoesNotStopTheStartUp) {
   auto form = Start();
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(fs::is_directory(copy));
+}
+
+// The copy in the product-family folder finds the printing program beside itself.
+TEST_F(MainWindowTest, TheProgramsCopyCanPrint) {
+  const std::string realProgram = App()->ProgramPath;
+  const std::string folder = DataPath(kTempFolder) + "installed/";
+  fs::create_directories(folder);
+  WriteWholeFile(folder + "glintscribe", "program");
+  WriteWholeFile(folder + kPrintingProgramName, "printer");
+  fs::permissions(folder + kPrintingProgramName, fs::perms::owner_all);
+  App()->ProgramPath = folder + "glintscribe";
+  Start();
+  const std::string copiedPrinter = DataPath(kToolsFolder) + kPrintingProgramName;
+  EXPECT_EQ(ReadWholeFile(copiedPrinter), "printer");
+  EXPECT_NE(fs::status(copiedPrinter).permissions() & fs::perms::owner_exec, fs::perms::none);
+  App()->ProgramPath = DataPath(kToolsFolder) + "Glintscribe.EXE";
+  EXPECT_EQ(PrinterProgramPath(), copiedPrinter);
+  EXPECT_TRUE(PrinterProgramExists());
+  App()->ProgramPath = realProgram;
 }
 
 TEST_F(MainWindowTest, AStartUpFailureSaysOutOfMemory) {
