@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/QtBridge.h"
 #include "platform/SystemColors.h"
@@ -51,10 +53,36 @@ TModalResult FromQtButton(int button) {
   }
 }
 
+// A splash screen stays above every other window, so a box shown while it is up (an error
+// during the start-up) would open behind it, out of sight, under a window manager. For as
+// long as a box is open the splash screens step back out of the way; then they come back.
+class TSplashesSteppedBack {
+ public:
+  TSplashesSteppedBack() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->windowType() != Qt::SplashScreen || !window->isVisible()) continue;
+      window->hide();
+      hidden_.emplace_back(window);
+    }
+  }
+  ~TSplashesSteppedBack() {
+    for (const QPointer<QWidget>& window : hidden_) {
+      if (window) window->show();
+    }
+  }
+  TSplashesSteppedBack(const TSplashesSteppedBack&) = delete;
+  TSplashesSteppedBack& operator=(const TSplashesSteppedBack&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> hidden_;
+};
+
 class TQtDialogs : public TDialogs {
  public:
   TModalResult MessageBox(const TMessageRequest& request) override {
+    const TSplashesSteppedBack steppedBack;
     QWidget* owner = request.Owner == TBoxOwner::boApplication ? QApplication::activeWindow() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
     QMessageBox box(ToQtIcon(request.Icon), ToQString(request.Caption), ToQString(request.Text),
                     ToQtButtons(request.Buttons), owner);
     box.setTextFormat(Qt::PlainText);

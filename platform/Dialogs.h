@@ -1,6 +1,7 @@
 // The modal questions of the program: message boxes with a chosen icon and set of buttons,
 // and the colour dialog. Every box and question goes through the current TDialogs, so a test
-// can put a scripted one in place and answer them. Boxes show their text as plain text.
+// can put a scripted one in place and answer them. Boxes show their text as plain text; while
+// one is open, a splash screen steps back so that the box is seen.
 #pragma once
 
 #include <cstdint>

@@ -44,8 +44,11 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-bool ReadSmallFile(const std::string& fileName, std::string& text) {
+// False when the file is there but was not read; a missing file reads as empty.
+bool ReadSmallFile(const std::string& fileName, std::string& text, bool& existed) {
   std::error_code error;
+  existed = std::filesystem::status(fileName, error).type() != std::filesystem::file_type::not_found;
+  if (!existed) return true;
   const auto size = std::filesystem::file_size(fileName, error);
   if (error || size > static_cast<std::uintmax_t>(TIniFile::kMaxFileSize)) return false;
   std::ifstream input(fileName, std::ios::binary);
@@ -56,8 +59,8 @@ bool ReadSmallFile(const std::string& fileName, std::string& text) {
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-  std::string text;
-  if (ReadSmallFile(fileName_, text)) Parse(text);
+  read_ = ReadSmallFile(fileName_, readText_, existed_);
+  if (read_) Parse(readText_);
 }
 
 TIniFile TIniFile::FromText(const std::string& text) {
@@ -143,7 +146,11 @@ std::string TIniFile::Text() const {
   return text;
 }
 
-bool TIniFile::UpdateFile() const { return !fileName_.empty() && WriteFileAtomically(fileName_, Text()); }
+bool TIniFile::UpdateFile() const {
+  if (!read_ || fileName_.empty()) return false;
+  const std::string text = Text();
+  return (existed_ && text == readText_) || WriteFileAtomically(fileName_, text);
+}
 
 std::string ValueOf(const TIniValues& values, const std::string& key) {
   for (const auto& [name, value] : values) {

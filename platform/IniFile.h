@@ -19,6 +19,9 @@ class TIniFile {
 
   // Reads the file when it exists and is readable; otherwise starts empty.
   explicit TIniFile(std::string fileName);
+  // The file was read, or there was none. A file that is there but could not be read (too
+  // large, unreadable, not a file) is never replaced by UpdateFile, so its lines survive.
+  bool Read() const { return read_; }
 
   // The settings text itself, for a file read elsewhere.
   static TIniFile FromText(const std::string& text);
@@ -33,7 +36,9 @@ class TIniFile {
 
   // The whole file as it would be written: lines ended by LF.
   std::string Text() const;
-  // Replaces the file with Text() atomically; false when it could not be written.
+  // Replaces the file with Text() atomically; false when it could not be written or was
+  // not read. A file that already holds Text() is left alone: each replace waits for the
+  // disk, which takes seconds while other programs write much.
   bool UpdateFile() const;
 
  private:
@@ -49,6 +54,10 @@ class TIniFile {
 
   std::string fileName_;
   std::vector<TLine> lines_;
+  bool read_ = true;
+  bool existed_ = false;
+  // The file's bytes as read.
+  std::string readText_;
 };
 
 // The value of the first entry named key (any case of ASCII letters); "" when there is none.

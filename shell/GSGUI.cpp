@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -167,6 +168,8 @@ void TGSGUI::ConnectEvents() {
   canvas_->OnBarsMoving = update;
   canvas_->OnBarsReleased = update;
   canvas_->OnPositionChange = update;
+  // A stamp marks the picture modified; the caption shows it at once.
+  canvas_->OnDrawEnd = update;
 }
 
 TGSGUI::~TGSGUI() { FreeParts(); }
@@ -196,7 +199,7 @@ void TGSGUI::DisconnectEvents() {
   if (toolbar_) toolbar_->OnResize = toolbar_->OnClick = toolbar_->OnUpdate = nullptr;
   if (canvas_) {
     canvas_->OnQueryOpen = canvas_->OnQueryNew = nullptr;
-    canvas_->OnBarsMoving = canvas_->OnBarsReleased = canvas_->OnPositionChange = nullptr;
+    canvas_->OnBarsMoving = canvas_->OnBarsReleased = canvas_->OnPositionChange = canvas_->OnDrawEnd = nullptr;
     canvas_->Controller = nullptr;
   }
   if (textBox_) QObject::disconnect(textBox_, nullptr, nullptr, nullptr);
@@ -225,11 +228,11 @@ void TGSGUI::SetBusy(bool value) {
 void TGSGUI::Refresh(bool doUpdate) {
   try {
     const bool busy = Busy();
-    Caption = (canvas_->Modified ? "*" : "") + ExtractName(canvas_->FileName) + " - " + "Glintscribe";
+    const bool captionChanged = UpdateCaption();
     RefreshButtons();
     RefreshActions();
     if (textBox_) textBox_->setEnabled(!busy);
-    if (doUpdate) DoUpdate(this);
+    if (doUpdate || captionChanged) DoUpdate(this);
   } catch (...) {
   }
 }
@@ -365,7 +368,26 @@ void TGSGUI::TextKeyDown(int key) {
   }
 }
 
-void TGSGUI::DoUpdate(TObject*) { CallHandler(this, OnUpdate); }
+bool TGSGUI::UpdateCaption() {
+  std::string caption = (canvas_->Modified ? "*" : "") + ExtractName(canvas_->FileName) + " - " + "Glintscribe";
+  if (caption == Caption) return false;
+  Caption = std::move(caption);
+  return true;
+}
+
+bool TGSGUI::ShowTopLeftAfter(bool made) {
+  if (!made || canvas_->Modified) return made;
+  if (QScrollArea* box = CanvasScrollBox(*canvas_)) {
+    box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->minimum());
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->minimum());
+  }
+  return made;
+}
+
+void TGSGUI::DoUpdate(TObject*) {
+  UpdateCaption();
+  CallHandler(this, OnUpdate);
+}
 
 void TGSGUI::SetText(const std::string& text) {
   if (textBox_) textBox_->setText(ToQString(text));

@@ -154,6 +154,12 @@ class TGSGUI : public TObject, public TCanvasController {
   void FreeParts();
   void RefreshButtons();
   void RefreshActions();
+  // Caption from the picture's modified mark and name; true when it changed.
+  bool UpdateCaption();
+  // After a new picture or an open that went through (made, and the picture is a fresh
+  // one: not the modified picture the user kept), the view shows the picture's top left.
+  // Returns made.
+  bool ShowTopLeftAfter(bool made);
 
   // The dispatcher's parts (GSGUICommands.cpp, GSGUIFileCommands.cpp).
   bool Query(int id, bool idle);

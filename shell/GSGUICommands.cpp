@@ -160,9 +160,9 @@ bool TGSGUI::RunPictureAction(int id, TCommandRun& run) {
   std::string& error = run.ErrorText;
   switch (id) {
     case 1:
-      return canvas.NewPicture(NewWidth, NewHeight, error);
+      return ShowTopLeftAfter(canvas.NewPicture(NewWidth, NewHeight, error));
     case 2:
-      if (!canvas.Open(run.Param, error)) return false;
+      if (!ShowTopLeftAfter(canvas.Open(run.Param, error))) return false;
       PictureSaveRequest.FileName = PictureOpenRequest.FileName;
       return true;
     case 3:

@@ -84,10 +84,13 @@ bool TGSGUI::NewPictureDialog(TCommandRun& run) {
   bool unusedCenter = false;
   const auto dialog = std::make_unique<TNewImageDlg>();
   if (!dialog->Execute(TNewImageDlg::kModeNew, width, height, unusedFit, unusedCenter)) return true;
+  BeginBusy(run);
+  // A size that could not be made is not kept, so that New and the next start do not fail
+  // the same way.
+  if (!ShowTopLeftAfter(canvas_->NewPicture(width, height, run.ErrorText))) return false;
   NewWidth = width;
   NewHeight = height;
-  BeginBusy(run);
-  return canvas_->NewPicture(NewWidth, NewHeight, run.ErrorText);
+  return true;
 }
 
 bool TGSGUI::ResizeDialog(TCommandRun& run) {

@@ -6,6 +6,7 @@
 #include "shell/PictureFilters.h"
 #include "shell/Question.h"
 #include "support/Language.h"
+#include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
 namespace {
@@ -61,15 +62,21 @@ bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
   return SubCommand(open ? 25 : 26, name, run);
 }
 
+// The first file that fails to open is reported with its name and ends the list; the
+// TextBrush saved at the last exit is loaded whenever no TextBrush file came from the list.
 bool TGSGUI::StartUpFiles(TCommandRun& run) {
-  bool loaded = false;
+  bool allOpened = true;
+  bool brushOpened = false;
   for (const std::string& name : commandLine_) {
-    if (GetFileExtension(name, true) == "TBH") {
-      if (!SubCommand(25, name, run)) return false;
-      loaded = true;
-    } else if (!name.empty() && !SubCommand(2, name, run)) {
-      return false;
+    if (name.empty()) continue;
+    const bool brush = GetFileExtension(name, true) == "TBH";
+    if (!SubCommand(brush ? 25 : 2, name, run)) {
+      ShowError(run.ErrorText, name);
+      allOpened = false;
+      break;
     }
+    brushOpened = brushOpened || brush;
   }
-  return loaded || SubCommand(25, run.Param, run);
+  const bool brushLoaded = brushOpened || SubCommand(25, run.Param, run);
+  return allOpened && brushLoaded;
 }

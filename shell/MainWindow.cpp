@@ -31,6 +31,7 @@
 #include "support/Language.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace {
 constexpr char kTitle[] = "Glintscribe";
@@ -61,6 +62,11 @@ void CopyFileStamp(const std::string& source, const std::string& target) {
   std::error_code error;
   const auto time = std::filesystem::last_write_time(source, error);
   if (!error) std::filesystem::last_write_time(target, time, error);
+}
+
+void CopyWhenChanged(const std::string& source, const std::string& target) {
+  if (SameFileStamp(source, target)) return;
+  if (Paths()->CopyFile(source, target)) CopyFileStamp(source, target);
 }
 
 std::string BytesText(int width, int height) {
@@ -100,7 +106,7 @@ bool TForm1::StartUp() {
     RegisterPictureFormats();
     CopyProgramFile();
     LoadSystemSettings();
-    RunCommand(kNewPicture);
+    NewStartUpPicture();
     std::string ignored;
     ViewController->SetCommandLine(commandLine_);
     ViewController->RunCommand(kStartUpFiles, SavedBrushFileName(), false, ignored);
@@ -115,6 +121,15 @@ bool TForm1::StartUp() {
     ShowError(ErrorText::OutOfMemory);
     return false;
   }
+}
+
+// A new-picture size from the settings that cannot be made has said so in its error box; the
+// start-up goes on at the default size, which is what the exit then writes back.
+void TForm1::NewStartUpPicture() {
+  if (RunCommand(kNewPicture)) return;
+  ViewController->NewWidth = TGlintscribe::kDefaultWidth;
+  ViewController->NewHeight = TGlintscribe::kDefaultHeight;
+  RunCommand(kNewPicture);
 }
 
 void TForm1::CreateSplash() {
@@ -132,13 +147,16 @@ void TForm1::CreateSplash() {
   Splash->ShowSplash();
 }
 
+// The copy of the program in the product-family folder, with the printing program beside
+// it, where the copy looks for it when it runs.
 void TForm1::CopyProgramFile() {
   try {
     const TApp* app = App();
     if (!app || app->ProgramPath.empty()) return;
-    const std::string target = DataPath(kToolsFolder) + kProductName + ".EXE";
-    if (SameFileStamp(app->ProgramPath, target)) return;
-    if (Paths()->CopyFile(app->ProgramPath, target)) CopyFileStamp(app->ProgramPath, target);
+    const std::string tools = DataPath(kToolsFolder);
+    CopyWhenChanged(app->ProgramPath, tools + kProductName + ".EXE");
+    const std::string printer = ExtractFolder(app->ProgramPath) + kPrintingProgramName;
+    if (FileFound(printer)) CopyWhenChanged(printer, tools + kPrintingProgramName);
   } catch (...) {
   }
 }

@@ -93,6 +93,7 @@ class TForm1 : public QMainWindow {
   void CreateStatusBar();
   void CreateSplash();
   void CopyProgramFile();
+  void NewStartUpPicture();
   void FormResize();
   void SetClientSize(int width, int height);
   int ClientHeight() const;

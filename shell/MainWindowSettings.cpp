@@ -10,6 +10,24 @@
 #include "shell/SystemSettings.h"
 #include "support/Paths.h"
 
+namespace {
+// The TextBrush file is replaced only when the record changed: each replace waits for the
+// disk, which takes seconds while other programs write much.
+void SaveBrushWhenChanged(TTextBrush& brush, const std::string& fileName) {
+  std::string record;
+  std::string stored;
+  std::string errorText;
+  int64_t fileSize = 0;
+  int64_t position = 0;
+  if (brush.SaveToBuffer(record) &&
+      ReadFileRange(fileName, stored, errorText, fileSize, position, int64_t{kTextBrushRecordSize} + 1) &&
+      stored == record) {
+    return;
+  }
+  brush.SaveToFile(fileName);
+}
+}  // namespace
+
 void TForm1::LoadWebSettings() {
   try {
     const TWebSettings web = ReadWebSettings(TIniFile(SettingsFileName()));
@@ -45,7 +63,7 @@ void TForm1::LoadSystemSettings() {
 void TForm1::SaveSystemSettings() {
   try {
     TGSGUI& controller = *ViewController;
-    controller.GetTextBrush().SaveToFile(SavedBrushFileName());
+    SaveBrushWhenChanged(controller.GetTextBrush(), SavedBrushFileName());
     TIniFile file(SettingsFileName());
     TSystemSettings settings;
     settings.Text = controller.GetText();

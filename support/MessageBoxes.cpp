@@ -11,30 +11,21 @@
 #include "support/Language.h"
 #include "support/Paths.h"
 
-namespace {
-void ShowErrorBox(const std::string& translatedText) {
-  TMessageRequest request;
-  request.Caption = Translate("Error");
-  request.Text = translatedText;
-  request.Icon = TMsgIcon::miError;
-  request.Buttons = mbOK;
-  request.Owner = TBoxOwner::boApplication;
-  Dialogs().MessageBox(request);
-}
-}  // namespace
-
-void ShowError(const std::string& message) {
-  try {
-    ShowErrorBox(Translate(message));
-  } catch (...) {
-  }
-}
+void ShowError(const std::string& message) { ShowError(message, {}); }
 
 void ShowError(const std::string& message, const std::string& cause) {
-  if (cause.empty()) return ShowError(message);
   try {
-    std::fprintf(stderr, "%s: %s\n", Translate(message).c_str(), cause.c_str());
-    ShowErrorBox(Translate(message) + "\n" + Translate(cause));
+    TMessageRequest request;
+    request.Caption = Translate("Error");
+    request.Text = Translate(message);
+    if (!cause.empty()) {
+      std::fprintf(stderr, "%s: %s\n", message.c_str(), cause.c_str());
+      request.Text += "\n" + cause;
+    }
+    request.Icon = TMsgIcon::miError;
+    request.Buttons = mbOK;
+    request.Owner = TBoxOwner::boApplication;
+    Dialogs().MessageBox(request);
   } catch (...) {
   }
 }

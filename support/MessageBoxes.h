@@ -11,8 +11,8 @@
 
 // Error icon, OK, over the application's window; both caption "Error" and message are translated.
 void ShowError(const std::string& message);
-// The same box with the cause (the system's reason, a file's name) on a line of its own under
-// the message; the cause also goes to the standard error stream. No cause: ShowError(message).
+// The same box with the cause (a file's name, the system's reason) on a line under the
+// translated message, shown as given; the cause also goes to the standard error stream.
 void ShowError(const std::string& message, const std::string& cause);
 // Warning icon, Yes and No, no owner window; the caption "Warning" is translated, the text is
 // shown as the caller gives it (already translated). True only when the user answered Yes.

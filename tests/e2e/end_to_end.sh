@@ -2,7 +2,10 @@
 # The real program under a virtual X server, driven as a user would: the first start in an
 # empty data folder unpacks the example TextBrushes, a drag stamps the typed text into the
 # picture named on the command line, Ctrl+S saves it and File > Exit writes the settings; the
-# second start reads them back, and its exit asks about the unsaved picture.
+# second start reads them back, and its exit asks about the unsaved picture; a third start
+# with a missing file on the command line shows its error box above the splash. All of it
+# runs twice: without a window manager and under openbox (when it is installed).
+# Windows are found with xdotool's --sync searches, positions from the windows themselves.
 # Usage: end_to_end.sh PROGRAM. Exit code 77 (skipped) when xvfb-run is not installed.
 set -euo pipefail
 
@@ -16,16 +19,28 @@ if [[ "${1:-}" != --inside ]]; then
     exit "$kSkipped"
   fi
   program=$(realpath "$1")
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  export HOME="$work" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
-  mkdir -p "$XDG_DATA_HOME"
-  timeout $((3 * kStartSeconds)) xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$work"
+  managers=(none)
+  if command -v openbox >/dev/null; then
+    managers+=(openbox)
+  else
+    echo "openbox is not installed: the run under a window manager is left out"
+  fi
+  for manager in "${managers[@]}"; do
+    echo "window manager: $manager"
+    work=$(mktemp -d)
+    HOME="$work" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
+      timeout $((4 * kStartSeconds)) xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$work" "$manager" ||
+      { status=$?; rm -rf "$work"; exit "$status"; }
+    rm -rf "$work"
+  done
+  echo "end-to-end: ${#managers[@]} passed, 0 failed"
   exit
 fi
 
 program=$2
 work=$3
+manager=$4
+mkdir -p "$XDG_DATA_HOME"
 data="$XDG_DATA_HOME/Corvandelworkshop"
 settings="$data/System/Critical/Settings/Glintscribe.ini"
 saved_brush="$data/System/Critical/Settings/Glintscribe-TextBrush.tbh"
@@ -87,33 +102,40 @@ stamp_text() {
   xdotool mousemove --window "$window" 110 115 mousemove --window "$window" 120 120 mouseup 1
 }
 
-# The caption follows the picture's state on the controller's next refresh (a tick of the
-# toolbar), shown at the next mouse move over the canvas: move until it reads as expected.
+# The caption follows the picture's modified mark at once.
 wait_caption() {
-  local window=$1 caption=$2 deadline=$((SECONDS + kWaitSeconds)) x=120
-  until xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "the caption never became '$caption'"
-    x=$((x == 120 ? 121 : 120))
-    xdotool mousemove --window "$window" "$x" 120
-    sleep 0.1
-  done
+  wait_window "$2" >/dev/null
 }
 
-# File > Exit from the keyboard.
+# File > Exit from the keyboard: the menu's pop-up is up before its item's key goes in.
 choose_exit() {
   local window=$1
   xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
-  sleep 0.3
+  wait_other_window "$window" >/dev/null
   xdotool key --clearmodifiers x
 }
 
-# The text box sits right of the toolbar's last button.
+# The text box fills the toolbar right of its last button, up to the window's right edge.
 type_text() {
-  local window=$1 text=$2
-  xdotool mousemove --window "$window" 460 33 click 1
+  local window=$1 text=$2 WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --window "$window" $((WIDTH - 40)) 33 click 1
   xdotool type --delay 20 "$text"
   xdotool key Return
 }
+
+# Openbox runs its start-up command once it manages the screen.
+start_window_manager() {
+  [[ "$manager" == openbox ]] || return 0
+  local ready="$work/wm-ready"
+  mkfifo "$ready"
+  openbox --startup "sh -c 'echo ready >\"$ready\"'" >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  timeout "$kWaitSeconds" cat "$ready" >/dev/null || fail "openbox did not start"
+}
+wm_pid=
+trap '[[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null' EXIT
+start_window_manager
 
 ppmmake white 240 160 >"$picture"
 
@@ -154,4 +176,18 @@ xdotool windowfocus --sync "$question" key n
 wait_program_end
 # The text box held the text read at the start, and the exit wrote it again.
 grep -qx 'Text=Hello' "$settings" || fail "the second start lost the text: $(cat "$settings")"
-echo "end-to-end: 1 passed, 0 failed"
+
+echo "third start: a missing file's error box is seen above the splash, and the saved TextBrush stays"
+brush_before=$(md5sum <"$saved_brush")
+start_program "$work/typo.gif"
+box=$(wait_window 'Error')
+# While the box is open nothing of the program stands above it: the splash has stepped back.
+if xdotool search --onlyvisible --name '^Glintscribe$' >/dev/null 2>&1; then
+  fail "the splash is up over the error box"
+fi
+xdotool windowfocus --sync "$box" key Return
+window=$(wait_window 'Untitled.bmp - Glintscribe')
+wait_splash_closed
+choose_exit "$window"
+wait_program_end
+[[ "$(md5sum <"$saved_brush")" == "$brush_before" ]] || fail "the bad command line cost the saved TextBrush"

@@ -106,10 +106,21 @@ TEST(IniFile, DamagedMissingOrOversizedFilesReadAsEmpty) {
   EXPECT_EQ(TIniFile(binary).ReadString("Settings", "Text", "-"), "-");
 
   const std::string huge = folder.File("huge.ini");
-  WriteWholeFile(huge, "[Settings]\nText=big\n" + std::string(TIniFile::kMaxFileSize, ';'));
-  EXPECT_EQ(TIniFile(huge).ReadString("Settings", "Text", "-"), "-");
+  const std::string hugeText = "[Settings]\nText=big\n" + std::string(TIniFile::kMaxFileSize, ';');
+  WriteWholeFile(huge, hugeText);
+  TIniFile oversized(huge);
+  EXPECT_EQ(oversized.ReadString("Settings", "Text", "-"), "-");
+  // A file that is there but was not read is never replaced: its lines would be lost.
+  EXPECT_FALSE(oversized.Read());
+  oversized.WriteString("Settings", "Text", "x");
+  EXPECT_FALSE(oversized.UpdateFile());
+  EXPECT_EQ(ReadWholeFile(huge), hugeText);
 
-  EXPECT_EQ(TIniFile(folder.File("absent.ini")).ReadString("Settings", "Text", "-"), "-");
+  TIniFile absent(folder.File("absent.ini"));
+  EXPECT_EQ(absent.ReadString("Settings", "Text", "-"), "-");
+  EXPECT_TRUE(absent.Read());
+  absent.WriteString("Settings", "Text", "x");
+  EXPECT_TRUE(absent.UpdateFile());
   TIniFile unwritable(folder.File("no/such/folder/x.ini"));
   unwritable.WriteString("Settings", "Text", "x");
   EXPECT_FALSE(unwritable.UpdateFile());

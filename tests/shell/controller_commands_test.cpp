@@ -222,6 +222,18 @@ TEST_F(ControllerCommandsTest, NewAndResizeDialogsWriteBackOnlyOnOk) {
   EXPECT_EQ(Canvas().Picture().Width(), 7);
   EXPECT_EQ(Canvas().Picture().Height(), 8);
 
+  // A size that cannot be made is not kept.
+  WhenModal([](QWidget* dialog) {
+    dialog->findChildren<QLineEdit*>()[0]->setText("65535");
+    dialog->findChildren<QLineEdit*>()[1]->setText("65535");
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  desktop.Dialogs.Boxes.clear();
+  EXPECT_FALSE(Run(32));
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(gui->NewWidth, 7);
+  EXPECT_EQ(gui->NewHeight, 8);
+
   WhenModal([](QWidget* dialog) {
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) box->setChecked(true);
     dialog->findChildren<QLineEdit*>()[0]->setText("14");
@@ -367,8 +379,9 @@ struct CommandLineCase {
   const char* name;
   std::vector<std::string> files;
   const char* picture;  // the open picture's file, "" for the untitled one
-  int depth;            // of the loaded TextBrush: 7 from a.tbh or x.TBH, 3 the saved one, 10 none
+  int depth;            // of the loaded TextBrush: 7 from a.tbh or x.TBH, 3 the saved one
   bool result;
+  std::vector<std::string> errors;  // the error boxes, each the error text and the file's name
 };
 
 TEST_F(ControllerCommandsTest, StartUpTakesTheCommandLineInOrder) {
@@ -382,23 +395,31 @@ TEST_F(ControllerCommandsTest, StartUpTakesTheCommandLineInOrder) {
   const std::string x = folder.File("x.TBH");
   const std::string none = folder.File("none.bmp");
   const CommandLineCase cases[] = {
-      {"a.tbh b.bmp c.bmp", {a, b, c}, "c.bmp", 7, true},
-      {"x.TBH", {x}, "", 7, true},
-      {"b.bmp alone, then the saved TextBrush", {b}, "b.bmp", 3, true},
-      {"an empty parameter is skipped", {"", b}, "b.bmp", 3, true},
-      {"nothing", {}, "", 3, true},
-      {"a missing first file stops everything", {none, a, b}, "", 10, false},
-      {"a missing TextBrush file stops", {b, folder.File("no.tbh"), c}, "b.bmp", 10, false},
+      {"a.tbh b.bmp c.bmp", {a, b, c}, "c.bmp", 7, true, {}},
+      {"x.TBH", {x}, "", 7, true, {}},
+      {"b.bmp alone, then the saved TextBrush", {b}, "b.bmp", 3, true, {}},
+      {"an empty parameter is skipped", {"", b}, "b.bmp", 3, true, {}},
+      {"nothing", {}, "", 3, true, {}},
+      // The saved TextBrush is loaded however the list ended, unless one came from it.
+      {"a missing first file ends the list", {none, a, b}, "", 3, false, {"File not found\n" + none}},
+      {"a missing TextBrush file ends the list",
+       {b, folder.File("no.tbh"), c},
+       "b.bmp",
+       3,
+       false,
+       {"File not found\n" + folder.File("no.tbh")}},
+      {"a TextBrush file before the missing one stays", {a, none}, "", 7, false, {"File not found\n" + none}},
   };
   for (const CommandLineCase& cl : cases) {
     SCOPED_TRACE(cl.name);
     gui = nullptr;
+    desktop.Dialogs.Boxes.clear();
     gui = std::make_unique<TGSGUI>();
     gui->SetCommandLine(cl.files);
     EXPECT_EQ(gui->RunCommand(30, saved, false, error), cl.result);
     EXPECT_EQ(ExtractName(Canvas().FileName), *cl.picture ? cl.picture : "Untitled.bmp");
     EXPECT_EQ(gui->GetTextBrush().Depth(), cl.depth);
-    EXPECT_TRUE(ErrorBoxes().empty());
+    EXPECT_EQ(ErrorBoxes(), cl.errors);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "common/ScopedDataFolder.h"
 #include "common/ScriptedDesktop.h"
 #include "common/TextRoom.h"
+#include "engine/CanvasWidget.h"
 #include "engine/Glintscribe.h"
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
@@ -33,6 +36,7 @@
 #include "shell/Toolbars.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -61,13 +65,11 @@ class MainWindowTest : public testing::Test {
 
   static void WriteSettings(const std::string& text) { WriteWholeFile(SettingsFileName(), text); }
 
-  // Lets the event loop run until the condition holds or a second has passed.
+  // Lets the event loop run until the condition holds. The deadline only ends a test that
+  // would hang; it is far beyond what any build, the sanitizers' included, needs.
   static bool RunEventsUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+    constexpr int kHangGuardMs = 120000;
+    return QTest::qWaitFor(condition, kHangGuardMs);
   }
 
   ScopedDataFolder data_;
@@ -118,6 +120,25 @@ TEST_F(MainWindowTest, AFailedCopyOfTheProgramDoesNotStopTheStartUp) {
   auto form = Start();
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(fs::is_directory(copy));
+}
+
+// The copy in the product-family folder finds the printing program beside itself.
+TEST_F(MainWindowTest, TheProgramsCopyCanPrint) {
+  const std::string realProgram = App()->ProgramPath;
+  const std::string folder = DataPath(kTempFolder) + "installed/";
+  fs::create_directories(folder);
+  WriteWholeFile(folder + "glintscribe", "program");
+  WriteWholeFile(folder + kPrintingProgramName, "printer");
+  fs::permissions(folder + kPrintingProgramName, fs::perms::owner_all);
+  App()->ProgramPath = folder + "glintscribe";
+  Start();
+  const std::string copiedPrinter = DataPath(kToolsFolder) + kPrintingProgramName;
+  EXPECT_EQ(ReadWholeFile(copiedPrinter), "printer");
+  EXPECT_NE(fs::status(copiedPrinter).permissions() & fs::perms::owner_exec, fs::perms::none);
+  App()->ProgramPath = DataPath(kToolsFolder) + "Glintscribe.EXE";
+  EXPECT_EQ(PrinterProgramPath(), copiedPrinter);
+  EXPECT_TRUE(PrinterProgramExists());
+  App()->ProgramPath = realProgram;
 }
 
 TEST_F(MainWindowTest, AStartUpFailureSaysOutOfMemory) {
@@ -204,6 +225,92 @@ TEST_F(MainWindowTest, TheExitWritesWhatTheNextStartReads) {
   EXPECT_EQ(again->ViewController->Canvas().TextBrush().Depth(), 7);
 }
 
+// A command-line file that fails to open is reported with its name, and the exit writes
+// back the TextBrush saved before, not the default one.
+TEST_F(MainWindowTest, TheSavedTextBrushSurvivesABadCommandLine) {
+  {
+    auto form = Start();
+    form->ViewController->GetTextBrush().SetDepth(7);
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  const std::string missing = DataPath(kTempFolder) + "typo.gif";
+  {
+    auto form = Start({missing});
+    EXPECT_EQ(form->ViewController->GetTextBrush().Depth(), 7);
+    ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "File not found\n" + missing);
+    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Icon, TMsgIcon::miError);
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  auto again = Start();
+  EXPECT_EQ(again->ViewController->GetTextBrush().Depth(), 7);
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatWasNotReadIsLeftAsItIs) {
+  const std::string file =
+      "[Settings]\nText=mine\n; my notes\n" + std::string(TIniFile::kMaxFileSize, ';') + "\n[Mine]\nkey=1\n";
+  WriteSettings(file);
+  auto form = Start();
+  EXPECT_EQ(form->ViewController->GetText(), "");
+  form->ViewController->SetText("new");
+  ASSERT_TRUE(form->ExitSystem());
+  EXPECT_EQ(ReadWholeFile(SettingsFileName()), file);
+}
+
+// Whatever size the settings name, the start-up makes a picture, and the size that failed is
+// not written back, so the next start does not fail the same way.
+TEST_F(MainWindowTest, ANewPictureSizeThatCannotBeMadeFallsBackToTheDefault) {
+  WriteSettings("[Other]\nINIVer=2\n[Settings]\nnewW=100000\nnewH=100000\nBackgroundColor=16777215\n");
+  {
+    auto form = Start();
+    ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Out of memory");
+    EXPECT_EQ(form->ViewController->GetPicture().Width(), 450);
+    EXPECT_EQ(form->ViewController->GetPicture().Height(), 350);
+    EXPECT_EQ(form->StatusPanels[0]->text(), "450w x 350h");
+    EXPECT_FALSE(form->ViewController->IsModified());
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  const TStoredSettings written = ReadStoredSettings(TIniFile(SettingsFileName()));
+  EXPECT_EQ(written.NewWidth, 450);
+  EXPECT_EQ(written.NewHeight, 350);
+  desktop_.Dialogs.Boxes.clear();
+  auto again = Start();
+  EXPECT_TRUE(desktop_.Dialogs.Boxes.empty());
+}
+
+// Every replace waits for the disk; the exit replaces only the files whose contents change.
+// A hard link made beside each file still shares it while the file has not been replaced.
+TEST_F(MainWindowTest, TheExitRewritesOnlyWhatChanged) {
+  const auto witness = [](const std::string& name) {
+    fs::remove(name + ".witness");
+    fs::create_hard_link(name, name + ".witness");
+  };
+  const auto replaced = [](const std::string& name) { return fs::hard_link_count(name) == 1; };
+  const std::string settings = SettingsFileName();
+  const std::string brush = SavedBrushFileName();
+  ASSERT_TRUE(Start()->ExitSystem());
+  witness(settings);
+  witness(brush);
+  ASSERT_TRUE(Start()->ExitSystem());
+  EXPECT_FALSE(replaced(settings));
+  EXPECT_FALSE(replaced(brush));
+  {
+    auto form = Start();
+    form->ViewController->SetText("changed");
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  EXPECT_TRUE(replaced(settings));
+  EXPECT_FALSE(replaced(brush));
+  {
+    auto form = Start();
+    form->ViewController->GetTextBrush().SetDepth(9);
+    ASSERT_TRUE(form->ExitSystem());
+  }
+  EXPECT_TRUE(replaced(brush));
+  EXPECT_EQ(Start()->ViewController->GetTextBrush().Depth(), 9);
+}
+
 TEST_F(MainWindowTest, ExitWithUnsavedChangesFollowsTheAnswer) {
   struct Case {
     const char* name;
@@ -288,6 +395,48 @@ TEST_F(MainWindowTest, ACloseRequestInsideAModalDialogWaitsForIt) {
   });
   dialog.exec();
   EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
+TEST_F(MainWindowTest, TheCaptionFollowsTheModifiedMarkAtOnce) {
+  auto form = Start();
+  form->ViewController->SetText("Hi");
+  form->ViewController->ApplyText();
+  TGlintscribe& canvas = form->ViewController->Canvas();
+  // A stamp where the pointer was pressed: no move follows that could update the window.
+  canvas.SurfaceMouseDown(TMouseButton::mbLeft, {}, 40, 40);
+  canvas.SurfaceMouseUp(TMouseButton::mbLeft, {}, 40, 40);
+  ASSERT_TRUE(canvas.Modified);
+  EXPECT_EQ(form->windowTitle(), "*Untitled.bmp - Glintscribe");
+  // A change the commands do not see reaches the title at the controller's next refresh.
+  canvas.Modified = false;
+  form->ViewController->Refresh(false);
+  EXPECT_EQ(form->windowTitle(), "Untitled.bmp - Glintscribe");
+}
+
+TEST_F(MainWindowTest, NewAndOpenShowThePicturesTopLeft) {
+  auto form = Start();
+  const std::string picture = DataPath(kTempFolder) + "big.ppm";
+  WriteWholeFile(picture, "P6 900 800 255\n" + std::string(900 * 800 * 3, '\x40'));
+  QScrollArea* box = CanvasScrollBox(form->ViewController->Canvas());
+  ASSERT_NE(box, nullptr);
+  const auto scrollAway = [&] {
+    QApplication::processEvents();
+    box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum());
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    ASSERT_GT(box->horizontalScrollBar()->value(), 0);
+    ASSERT_GT(box->verticalScrollBar()->value(), 0);
+  };
+  ASSERT_TRUE(form->RunCommandParam(2, picture));
+  scrollAway();
+  ASSERT_TRUE(form->RunCommandParam(2, picture));
+  EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+  form->ViewController->NewWidth = 1000;
+  form->ViewController->NewHeight = 1000;
+  scrollAway();
+  ASSERT_TRUE(form->RunCommand(1));
+  EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0);
 }
 
 // The smallest width is the larger of 350 and what keeps the toolbar's text box in view at a
