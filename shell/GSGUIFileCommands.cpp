@@ -1,6 +1,6 @@
-// The controller's file commands: the picture open dialog, Save As with its format table and
-// replace question, the TextBrush open and save dialogs and the start-up command that takes
-// the command-line files.
+// The controller's file commands: opening a picture, the picture open dialog, Save As with
+// its format table and replace question, the TextBrush open and save dialogs and the
+// start-up command that takes the command-line files.
 #include "platform/ErrorTexts.h"
 #include "shell/CommandRun.h"
 #include "shell/PictureFilters.h"
@@ -23,13 +23,19 @@ bool ReplaceAllowed(const std::string& name) {
 }
 }  // namespace
 
+bool TGSGUI::OpenFile(TCommandRun& run) {
+  if (!canvas_->Open(run.Param, run.ErrorText)) return false;
+  PictureSaveRequest.FileName = PictureOpenRequest.FileName;
+  return true;
+}
+
 bool TGSGUI::OpenPictureDialog(TCommandRun& run) {
   std::string name;
   if (!RunFileDialog(PictureOpenRequest, TDialogClass::OpenDialog, run.Param, name)) return true;
   BeginBusy(run);
   PictureOpenRequest.FileName = name;
   PictureSaveRequest.FileName = name;
-  return SubCommand(2, name, run);
+  return SubCommand(TCommandId::OpenFile, name, run);
 }
 
 bool TGSGUI::SaveAs(TCommandRun& run) {
@@ -46,7 +52,7 @@ bool TGSGUI::SaveAs(TCommandRun& run) {
   ApplySaveFlag(format, *canvas_);
   PictureSaveRequest.FileName = name;
   PictureOpenRequest.FileName = name;
-  return SubCommand(4, name, run);
+  return SubCommand(TCommandId::SaveToFile, name, run);
 }
 
 bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
@@ -58,18 +64,18 @@ bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
   BeginBusy(run);
   request.FileName = name;
   other.FileName = name;
-  return SubCommand(open ? 25 : 26, name, run);
+  return SubCommand(open ? TCommandId::LoadTextBrush : TCommandId::SaveTextBrush, name, run);
 }
 
 bool TGSGUI::StartUpFiles(TCommandRun& run) {
   bool loaded = false;
   for (const std::string& name : commandLine_) {
     if (GetFileExtension(name, true) == "TBH") {
-      if (!SubCommand(25, name, run)) return false;
+      if (!SubCommand(TCommandId::LoadTextBrush, name, run)) return false;
       loaded = true;
-    } else if (!name.empty() && !SubCommand(2, name, run)) {
+    } else if (!name.empty() && !SubCommand(TCommandId::OpenFile, name, run)) {
       return false;
     }
   }
-  return loaded || SubCommand(25, run.Param, run);
+  return loaded || SubCommand(TCommandId::LoadTextBrush, run.Param, run);
 }
