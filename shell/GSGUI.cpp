@@ -13,6 +13,8 @@
 #include "platform/Forms.h"
 #include "platform/MessagePump.h"
 #include "platform/QtBridge.h"
+#include "shell/CommandRun.h"
+#include "shell/KeyPreview.h"
 #include "shell/PictureFilters.h"
 #include "shell/Question.h"
 #include "shell/TextBrushDialog.h"
@@ -30,42 +32,21 @@ struct TGSGUI::TRegisteredAction {
 namespace {
 constexpr TColor kCanvasColor = RGB(170, 170, 170);
 constexpr TColor kApplyColor = RGB(64, 130, 233);
-constexpr int kKeyEnter = 13;
-constexpr int kApplySlot = 13;
 // The text box's narrowest width, in average characters.
 constexpr int kTextBoxLeastChars = 12;
 
-struct TButtonSpec {
-  // The hint: Translate(Hint), then " " + Translate(Second) when there is one, then Suffix.
-  const char* Hint;
-  const char* Second;
-  const char* Suffix;
-  int Tag;
-  int Gap;
-};
-
-// The toolbar's buttons in slot order; slot 13 is the caption button Apply.
-constexpr TButtonSpec kButtons[TGSGUI::kToolbarButtons] = {
-    {"New", nullptr, "", 1, 0},
-    {"Open...", nullptr, "", 5, 0},
-    {"Save As...", nullptr, "", 6, 0},
-    {"Print", nullptr, "", 7, 5},
-    {"Undo", nullptr, "", 8, 0},
-    {"Copy", nullptr, "", 10, 0},
-    {"Paste", nullptr, "", 11, 0},
-    {"Paste to Fit", nullptr, "", 12, 5},
-    {"Mirror", nullptr, "", 16, 0},
-    {"Flip", nullptr, "", 17, 0},
-    {"Rotate", nullptr, " 90", 29, 5},
-    {"Open", "TextBrush", "...", 27, 0},
-    {"TextBrush", "Properties...", "", 20, 0},
-    {"Apply", nullptr, "", 31, 0},
-};
-
-std::string ButtonHint(const TButtonSpec& spec) {
+std::string ButtonHint(const TToolbarButton& spec) {
   std::string hint = Translate(spec.Hint);
   if (spec.Second) hint += " " + Translate(spec.Second);
   return hint + spec.Suffix;
+}
+
+// The rows with a toolbar button, by slot.
+std::array<const TGSGUI::TCommand*, TGSGUI::kToolbarButtons> ButtonRows() {
+  std::array<const TGSGUI::TCommand*, TGSGUI::kToolbarButtons> rows{};
+  for (const TGSGUI::TCommand& row : TGSGUI::Commands())
+    if (row.Button.Slot != TToolbarButton::kNoButton) rows.at(row.Button.Slot) = &row;
+  return rows;
 }
 
 TOpenInfo MakeRequest(const char* defaultExt, TOpenOptions options, std::string filter, const char* folder) {
@@ -113,11 +94,13 @@ void TGSGUI::CreateToolbar() {
   bar->show();
   // The bar is laid out and painted once, when every button is in.
   toolbar_->BeginUpdate();
-  for (int slot = 0; slot < kToolbarButtons; ++slot) {
-    const bool caption = slot == kApplySlot;
+  for (const TCommand* row : ButtonRows()) {
+    const TToolbarButton& button = row->Button;
+    const bool caption = button.Captioned;
+    const std::string hint = ButtonHint(button);
     const int index =
-        toolbar_->AddButton(caption ? Translate("Apply") : std::string(), ButtonHint(kButtons[slot]),
-                            caption ? std::string() : ToolbarGlyph(slot), kButtons[slot].Tag, kButtons[slot].Gap);
+        toolbar_->AddButton(caption ? hint : std::string(), hint, caption ? std::string() : ToolbarGlyph(button.Slot),
+                            CommandNumber(row->Id), button.Gap);
     if (caption) ApplyIndex = index;
   }
   if (TFont* font = toolbar_->GetButtonFont(ApplyIndex)) {
@@ -229,29 +212,30 @@ void TGSGUI::Refresh(bool doUpdate) {
   try {
     const bool busy = Busy();
     const bool captionChanged = UpdateCaption();
-    RefreshButtons();
-    RefreshActions();
+    const TCommandStates states = CurrentStates(!busy);
+    RefreshButtons(states);
+    RefreshActions(states);
     if (textBox_) textBox_->setEnabled(!busy);
     if (doUpdate || captionChanged) DoUpdate(this);
   } catch (...) {
   }
 }
 
-void TGSGUI::RefreshButtons() {
+void TGSGUI::RefreshButtons(const TCommandStates& states) {
   toolbar_->BeginUpdate();
   for (int slot = 0; slot < TToolbars::kButtonCount; ++slot) {
     if (!toolbar_->IsAssigned(slot)) continue;
     const int tag = toolbar_->GetButtonTag(slot);
-    toolbar_->SetButtonVisible(slot, Command(tag + kVisibleQuery));
-    toolbar_->SetButtonEnabled(slot, Command(-tag));
+    toolbar_->SetButtonVisible(slot, states.Visible(tag));
+    toolbar_->SetButtonEnabled(slot, states.Enabled(tag));
   }
   toolbar_->EndUpdate();
   toolbar_->Invalidate();
 }
 
-void TGSGUI::RefreshActions() {
+void TGSGUI::RefreshActions(const TCommandStates& states) {
   std::erase_if(actions_, [](const TRegisteredAction& entry) { return entry.Action.isNull(); });
-  for (const TRegisteredAction& entry : actions_) UpdateMenuItem(entry.Action, entry.Id);
+  for (const TRegisteredAction& entry : actions_) UpdateMenuItem(entry.Action, entry.Id, states);
 }
 
 void TGSGUI::RegisterAction(QAction* action, int id) {
@@ -268,6 +252,13 @@ void TGSGUI::UpdateMenuItem(QAction* item, int id) {
     item->setEnabled(Command(-command));
   } catch (...) {
   }
+}
+
+void TGSGUI::UpdateMenuItem(QAction* item, int id, const TCommandStates& states) {
+  if (!item) return;
+  const int command = id < 0 ? -id : id;
+  item->setVisible(states.Visible(command));
+  item->setEnabled(states.Enabled(command));
 }
 
 void TGSGUI::SetCommandLine(std::vector<std::string> parameters) { commandLine_ = std::move(parameters); }
@@ -309,7 +300,7 @@ void TGSGUI::AskSaveChanges(TObject*, bool& allowed) {
         break;
       case TModalResult::mrYes:
         allowed = false;
-        CommandParam(6, "");
+        CommandParam(CommandNumber(TCommandId::SaveAs), "");
         allowed = !canvas_->Modified;
         break;
       default:
@@ -342,8 +333,9 @@ void TGSGUI::ToolbarUpdate(TObject*) { Refresh(false); }
 void TGSGUI::ControlChanged(QWidget* sender) {
   try {
     if (!sender || sender != textBox_) return;
-    toolbar_->SetButtonEnabled(ApplyIndex, Command(-toolbar_->GetButtonTag(ApplyIndex)));
-    RefreshActions();
+    const TCommandStates states = CurrentStates(!Busy());
+    toolbar_->SetButtonEnabled(ApplyIndex, states.Enabled(toolbar_->GetButtonTag(ApplyIndex)));
+    RefreshActions(states);
   } catch (...) {
   }
 }
@@ -363,7 +355,7 @@ void TGSGUI::ControlChanged(TObject* sender) {
 
 void TGSGUI::TextKeyDown(int key) {
   try {
-    if (key == kKeyEnter && GetText() != canvas_->TextBrush().Text()) Command(31);
+    if (key == kKeyEnter && GetText() != canvas_->TextBrush().Text()) Command(CommandNumber(TCommandId::ApplyText));
   } catch (...) {
   }
 }
@@ -387,6 +379,19 @@ bool TGSGUI::ShowTopLeftAfter(bool made) {
 void TGSGUI::DoUpdate(TObject*) {
   UpdateCaption();
   CallHandler(this, OnUpdate);
+  if (OnViewStatus) OnViewStatus(Status());
+}
+
+TViewStatus TGSGUI::Status() const {
+  TViewStatus status;
+  status.Caption = Caption;
+  status.Width = canvas_->Picture().Width();
+  status.Height = canvas_->Picture().Height();
+  status.Cursor = canvas_->CursorPos();
+  status.Resizing = canvas_->IsResizing();
+  if (status.Resizing) canvas_->GetBarSize(status.BarSize);
+  status.Busy = Busy();
+  return status;
 }
 
 void TGSGUI::SetText(const std::string& text) {

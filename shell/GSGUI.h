@@ -2,18 +2,22 @@
 // host form with the toolbar on top and the canvas below), the text box on the toolbar, the
 // TextBrush dialog and the four file-dialog requests, and carries the numbered command
 // dispatcher, the busy state and the window caption. Commands 1..37 run a command, their
-// negations ask whether it is enabled, their values + 100 whether it is visible.
+// negations ask whether it is enabled, their values + 100 whether it is visible; each has one
+// row in the controller's command table (GSGUICommands.cpp).
 #pragma once
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Glintscribe.h"
 #include "platform/Types.h"
+#include "shell/Commands.h"
 #include "shell/OpenHandler.h"
 
 class QAction;
@@ -34,11 +38,41 @@ class TCallDepth {
   int& depth_;
 };
 
+// What the main window's caption and status bar show, as the controller's update event
+// carries it.
+struct TViewStatus {
+  std::string Caption;
+  int Width = 0;
+  int Height = 0;
+  TPoint Cursor;
+  // While a resize bar is dragged: the size the picture will get.
+  bool Resizing = false;
+  TPoint BarSize;
+  bool Busy = false;
+};
+using TViewStatusEvent = std::function<void(const TViewStatus& status)>;
+
 class TGSGUI : public TObject, public TCanvasController {
+  struct TCommandRun;
+
  public:
   static constexpr int kLastCommand = 37;
   static constexpr int kVisibleQuery = 100;
   static constexpr int kToolbarButtons = 14;
+
+  // One row of the command table: everything the dispatcher and the toolbar know of a
+  // command. The menus name their commands by TCommandId.
+  struct TCommand {
+    using THandler = bool (*)(TGSGUI& gui, TCommandRun& run);
+    TCommandId Id;
+    TEnabledRule Enabled;
+    TBusyStart BusyStart;
+    THandler Handler;
+    TToolbarButton Button = {};
+  };
+  // The table in command order, and the row of command 1..kLastCommand.
+  static std::span<const TCommand> Commands();
+  static const TCommand& CommandRow(int id);
 
   // Builds host form, toolbar with its 14 buttons, the four requests, the TextBrush dialog,
   // the canvas and the text box, then refreshes. Raises when no widget application runs.
@@ -76,9 +110,11 @@ class TGSGUI : public TObject, public TCanvasController {
   // queued messages still run. The controller must not be freed then.
   bool Running() const { return callDepth_ > 0; }
 
-  // Caption, toolbar buttons, registered actions and text box from the current state; the
-  // OnUpdate event too when doUpdate is set.
+  // Caption, toolbar buttons, registered actions and text box from the current state, worked
+  // out once; the update events too when doUpdate is set.
   void Refresh(bool doUpdate);
+  // Caption, picture size, cursor position, resize-bar size and busy state as they are now.
+  TViewStatus Status() const;
   // Sets the text box's text as the canvas TextBrush's text and renders, when they differ.
   void ApplyText();
   // The canvas TextBrush takes the TextBrush dialog's brush.
@@ -139,10 +175,13 @@ class TGSGUI : public TObject, public TCanvasController {
   // The controller is the sender of both.
   TNotifyEvent OnBusyChange;
   TNotifyEvent OnUpdate;
+  // Comes with every OnUpdate, carrying the status.
+  TViewStatusEvent OnViewStatus;
 
  private:
   struct TRegisteredAction;
-  struct TCommandRun;
+  struct TCommandStates;
+  static const TCommand kCommands[kLastCommand];
 
   void CreateToolbar();
   void CreateRequests();
@@ -152,8 +191,9 @@ class TGSGUI : public TObject, public TCanvasController {
   void ConnectEvents();
   void DisconnectEvents();
   void FreeParts();
-  void RefreshButtons();
-  void RefreshActions();
+  void RefreshButtons(const TCommandStates& states);
+  void RefreshActions(const TCommandStates& states);
+  void UpdateMenuItem(QAction* item, int id, const TCommandStates& states);
   // Caption from the picture's modified mark and name; true when it changed.
   bool UpdateCaption();
   // After a new picture or an open that went through (made, and the picture is a fresh
@@ -164,20 +204,23 @@ class TGSGUI : public TObject, public TCanvasController {
   // The dispatcher's parts (GSGUICommands.cpp, GSGUIFileCommands.cpp).
   bool Query(int id, bool idle);
   bool IsEnabled(int id, bool idle);
+  bool RuleHolds(TEnabledRule rule, bool idle);
+  // Every rule's answer, each asked once; a rule that raises answers no.
+  TCommandStates CurrentStates(bool idle);
   bool ApplyTextQuery(bool idle);
   bool ExecuteCommand(int id, TCommandRun& run);
   void FinishCommand(const TCommandRun& run, bool result);
-  // The actions on the picture; every other command goes on to RunOtherAction.
-  bool RunPictureAction(int id, TCommandRun& run);
-  bool RunOtherAction(int id, TCommandRun& run);
   // A command that ends in another runs it quietly with the caller's error text.
-  bool SubCommand(int id, const std::string& param, TCommandRun& run);
+  bool SubCommand(TCommandId id, const std::string& param, TCommandRun& run);
   // Sets the busy state for an interactive run that has not set it yet.
   void BeginBusy(TCommandRun& run);
+  bool OpenFile(TCommandRun& run);
   bool OpenPictureDialog(TCommandRun& run);
   bool SaveAs(TCommandRun& run);
   bool StartUpFiles(TCommandRun& run);
   bool EnlargeOrShrink(TCommandRun& run);
+  bool LoadTextBrush(TCommandRun& run);
+  bool SaveTextBrush(TCommandRun& run);
   bool TextBrushFileDialog(bool open, TCommandRun& run);
   bool NewPictureDialog(TCommandRun& run);
   bool ResizeDialog(TCommandRun& run);

@@ -1,6 +1,6 @@
-// The controller's command dispatcher: the queries, the execute frame around every command
-// and the table of actions on the picture. The file, dialog and TextBrush commands are in
-// GSGUIFileCommands.cpp and GSGUIDialogCommands.cpp.
+// The controller's command dispatcher: the command table, the queries, the execute frame
+// around every command and the actions on the picture. The longer file, dialog and TextBrush
+// commands are in GSGUIFileCommands.cpp and GSGUIDialogCommands.cpp.
 #include <QLineEdit>
 #include <QPalette>
 #include <algorithm>
@@ -16,9 +16,6 @@
 
 namespace {
 constexpr TColor kUnappliedTextColor = RGB(200, 230, 255);
-
-// Commands that set the busy state only once their dialog closed with OK.
-bool SetsBusyAfterDialog(int id) { return id == 5 || id == 6 || id == 27 || id == 28 || id == 32 || id == 33; }
 
 // numerator / denominator (denominator > 0) rounded to the nearest integer, a half to even.
 int64_t DivideRoundHalfEven(int64_t numerator, int64_t denominator) {
@@ -39,6 +36,125 @@ int ScaledSide(int side, int percent) {
   return static_cast<int>(std::clamp<int64_t>(scaled, 1, 65535));
 }
 }  // namespace
+
+using enum TEnabledRule;
+using enum TBusyStart;
+
+// The command table, in command order: name, enabled rule, when the busy state starts, the
+// handler, and the toolbar button for the rows that have one (slot 13 is the caption button
+// Apply). Laid out by hand, a row at a glance.
+// clang-format off
+const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
+    {TCommandId::NewPicture, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) {
+       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.ErrorText));
+     },
+     {.Slot = 0, .Hint = "New"}},
+    {TCommandId::OpenFile, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.OpenFile(run); }},
+    {TCommandId::Save, HasFileName, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Save(run.ErrorText); }},
+    {TCommandId::SaveToFile, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->SaveToFile(run.Param, run.ErrorText); }},
+    {TCommandId::Open, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.OpenPictureDialog(run); }, {.Slot = 1, .Hint = "Open..."}},
+    {TCommandId::SaveAs, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.SaveAs(run); }, {.Slot = 2, .Hint = "Save As..."}},
+    {TCommandId::Print, PrinterFound, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) {
+       TGlintscribe& canvas = *gui.canvas_;
+       return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), run.ErrorText);
+     },
+     {.Slot = 3, .Hint = "Print", .Gap = 5}},
+    {TCommandId::Undo, UndoAvailable, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Undo(run.ErrorText); }, {.Slot = 4, .Hint = "Undo"}},
+    {TCommandId::Cut, CanCut, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Cut(run.ErrorText); }},
+    {TCommandId::Copy, CanCopy, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->CopyToClipboard(run.ErrorText); },
+     {.Slot = 5, .Hint = "Copy"}},
+    {TCommandId::Paste, ClipboardPicture, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Paste(run.ErrorText); }, {.Slot = 6, .Hint = "Paste"}},
+    {TCommandId::PasteToFit, ClipboardPicture, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->PasteToFit(run.ErrorText); },
+     {.Slot = 7, .Hint = "Paste to Fit", .Gap = 5}},
+    {TCommandId::Clear, CanClear, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Clear(run.ErrorText); }},
+    {TCommandId::SetBackgroundColor, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) {
+       return gui.canvas_->SetBackgroundColor(ResolveColor(ParseInt(run.Param)), run.ErrorText);
+     }},
+    {TCommandId::BackgroundColor, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.BackgroundColorDialog(run); }},
+    {TCommandId::Mirror, CanFlipMirror, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmMirror, run.ErrorText); },
+     {.Slot = 8, .Hint = "Mirror"}},
+    {TCommandId::Flip, CanFlipMirror, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmFlip, run.ErrorText); },
+     {.Slot = 9, .Hint = "Flip"}},
+    {TCommandId::Rotate, CanRotate, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Rotate(ParseInt(run.Param), run.ErrorText); }},
+    {TCommandId::Invert, CanInvert, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Invert(run.ErrorText); }},
+    {TCommandId::TextBrushProperties, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.TextBrushProperties(run); },
+     {.Slot = 12, .Hint = "TextBrush", .Second = "Properties..."}},
+    {TCommandId::FreeFlowing, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun&) {
+       gui.SetFreeFlowing(!gui.GetFreeFlowing());
+       return true;
+     }},
+    {TCommandId::DefaultTextBrush, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.RestoreDefaultTextBrush(run); }},
+    {TCommandId::CopyTextBrush, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) {
+       return gui.SubCommand(TCommandId::SaveTextBrush, ClipboardObjectFile("TBH"), run);
+     }},
+    {TCommandId::PasteTextBrush, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) {
+       return gui.SubCommand(TCommandId::LoadTextBrush, ClipboardObjectFile("TBH"), run);
+     }},
+    {TCommandId::LoadTextBrush, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.LoadTextBrush(run); }},
+    {TCommandId::SaveTextBrush, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.SaveTextBrush(run); }},
+    {TCommandId::OpenTextBrush, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.TextBrushFileDialog(true, run); },
+     {.Slot = 11, .Hint = "Open", .Second = "TextBrush", .Suffix = "..."}},
+    {TCommandId::SaveTextBrushAs, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.TextBrushFileDialog(false, run); }},
+    {TCommandId::Rotate90, CanRotate, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.SubCommand(TCommandId::Rotate, "90", run); },
+     {.Slot = 10, .Hint = "Rotate", .Suffix = " 90", .Gap = 5}},
+    {TCommandId::StartUpFiles, Always, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.StartUpFiles(run); }},
+    {TCommandId::ApplyText, TextChanged, AtStart,
+     [](TGSGUI& gui, TCommandRun&) {
+       gui.ApplyText();
+       return true;
+     },
+     {.Slot = 13, .Hint = "Apply", .Captioned = true}},
+    {TCommandId::NewPictureDialog, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.NewPictureDialog(run); }},
+    {TCommandId::Resize, Idle, AfterDialog,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.ResizeDialog(run); }},
+    {TCommandId::EnlargeOrShrink, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.EnlargeOrShrink(run); }},
+    {TCommandId::CloseDocument, Always, AtStart,
+     [](TGSGUI& gui, TCommandRun&) {
+       gui.canvas_->CloseDocument();
+       return true;
+     }},
+    {TCommandId::Shade, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Shade(ParseInt(run.Param), run.ErrorText); }},
+    {TCommandId::Distort, Idle, AtStart,
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Distort(ParseInt(run.Param), run.ErrorText); }},
+};
+// clang-format on
+
+std::span<const TGSGUI::TCommand> TGSGUI::Commands() { return kCommands; }
+
+const TGSGUI::TCommand& TGSGUI::CommandRow(int id) { return kCommands[id - 1]; }
 
 bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, std::string& errorText) {
   const TCallDepth depth(callDepth_);
@@ -87,8 +203,9 @@ bool TGSGUI::Query(int id, bool idle) {
 
 bool TGSGUI::ExecuteCommand(int id, TCommandRun& run) {
   if (!CommandQuiet(-id)) return false;
-  if (!SetsBusyAfterDialog(id)) BeginBusy(run);
-  return RunPictureAction(id, run);
+  const TCommand& command = CommandRow(id);
+  if (command.BusyStart == TBusyStart::AtStart) BeginBusy(run);
+  return command.Handler(*this, run);
 }
 
 void TGSGUI::BeginBusy(TCommandRun& run) {
@@ -106,43 +223,53 @@ void TGSGUI::FinishCommand(const TCommandRun& run, bool result) {
   }
 }
 
-bool TGSGUI::SubCommand(int id, const std::string& param, TCommandRun& run) {
-  return RunCommand(id, param, false, run.ErrorText);
+bool TGSGUI::SubCommand(TCommandId id, const std::string& param, TCommandRun& run) {
+  return RunCommand(CommandNumber(id), param, false, run.ErrorText);
 }
 
-bool TGSGUI::IsEnabled(int id, bool idle) {
-  switch (id) {
-    case 3:
-      return idle && canvas_->HasFileName;
-    case 7:
-      return idle && PrinterProgramExists();
-    case 8:
-      return idle && canvas_->UndoAvailable();
-    case 9:
-      return idle && canvas_->CanCut();
-    case 10:
-      return idle && canvas_->CanCopy();
-    case 11:
-    case 12:
-      return idle && canvas_->ClipboardHasPicture();
-    case 13:
-      return idle && canvas_->CanClear();
-    case 16:
-    case 17:
-      return idle && canvas_->CanFlipMirror();
-    case 18:
-    case 29:
-      return idle && canvas_->CanRotate();
-    case 19:
-      return idle && canvas_->CanInvert();
-    case 30:
-    case 35:
+bool TGSGUI::IsEnabled(int id, bool idle) { return RuleHolds(CommandRow(id).Enabled, idle); }
+
+bool TGSGUI::RuleHolds(TEnabledRule rule, bool idle) {
+  switch (rule) {
+    case TEnabledRule::Always:
       return true;
-    case 31:
-      return ApplyTextQuery(idle);
-    default:
+    case TEnabledRule::Idle:
       return idle;
+    case TEnabledRule::HasFileName:
+      return idle && canvas_->HasFileName;
+    case TEnabledRule::PrinterFound:
+      return idle && PrinterProgramExists();
+    case TEnabledRule::UndoAvailable:
+      return idle && canvas_->UndoAvailable();
+    case TEnabledRule::CanCut:
+      return idle && canvas_->CanCut();
+    case TEnabledRule::CanCopy:
+      return idle && canvas_->CanCopy();
+    case TEnabledRule::ClipboardPicture:
+      return idle && canvas_->ClipboardHasPicture();
+    case TEnabledRule::CanClear:
+      return idle && canvas_->CanClear();
+    case TEnabledRule::CanFlipMirror:
+      return idle && canvas_->CanFlipMirror();
+    case TEnabledRule::CanRotate:
+      return idle && canvas_->CanRotate();
+    case TEnabledRule::CanInvert:
+      return idle && canvas_->CanInvert();
+    case TEnabledRule::TextChanged:
+      return ApplyTextQuery(idle);
   }
+  return false;
+}
+
+TGSGUI::TCommandStates TGSGUI::CurrentStates(bool idle) {
+  TCommandStates states;
+  for (int rule = 0; rule < kEnabledRules; ++rule) {
+    try {
+      states.Holds[rule] = RuleHolds(static_cast<TEnabledRule>(rule), idle);
+    } catch (...) {
+    }
+  }
+  return states;
 }
 
 bool TGSGUI::ApplyTextQuery(bool idle) {
@@ -153,63 +280,6 @@ bool TGSGUI::ApplyTextQuery(bool idle) {
     textBox_->setPalette(palette);
   }
   return idle && differs;
-}
-
-bool TGSGUI::RunPictureAction(int id, TCommandRun& run) {
-  TGlintscribe& canvas = *canvas_;
-  std::string& error = run.ErrorText;
-  switch (id) {
-    case 1:
-      return ShowTopLeftAfter(canvas.NewPicture(NewWidth, NewHeight, error));
-    case 2:
-      if (!ShowTopLeftAfter(canvas.Open(run.Param, error))) return false;
-      PictureSaveRequest.FileName = PictureOpenRequest.FileName;
-      return true;
-    case 3:
-      return canvas.Save(error);
-    case 4:
-      return canvas.SaveToFile(run.Param, error);
-    case 5:
-      return OpenPictureDialog(run);
-    case 6:
-      return SaveAs(run);
-    case 7:
-      return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), error);
-    case 8:
-      return canvas.Undo(error);
-    case 9:
-      return canvas.Cut(error);
-    case 10:
-      return canvas.CopyToClipboard(error);
-    case 11:
-      return canvas.Paste(error);
-    case 12:
-      return canvas.PasteToFit(error);
-    case 13:
-      return canvas.Clear(error);
-    case 14:
-      return canvas.SetBackgroundColor(ResolveColor(ParseInt(run.Param)), error);
-    case 15:
-      return BackgroundColorDialog(run);
-    case 16:
-      return canvas.FlipMirror(TFlipMirrorMode::fmMirror, error);
-    case 17:
-      return canvas.FlipMirror(TFlipMirrorMode::fmFlip, error);
-    case 18:
-      return canvas.Rotate(ParseInt(run.Param), error);
-    case 19:
-      return canvas.Invert(error);
-    case 29:
-      return SubCommand(18, "90", run);
-    case 34:
-      return EnlargeOrShrink(run);
-    case 36:
-      return canvas.Shade(ParseInt(run.Param), error);
-    case 37:
-      return canvas.Distort(ParseInt(run.Param), error);
-    default:
-      return RunOtherAction(id, run);
-  }
 }
 
 bool TGSGUI::EnlargeOrShrink(TCommandRun& run) {

@@ -1,6 +1,6 @@
-// The controller's TextBrush, document and dialog commands: the TextBrush properties dialog,
-// the default TextBrush, the TextBrush files and clipboard, the background colour dialog,
-// the New and Resize dialogs, applying the text and closing the document.
+// The controller's TextBrush and dialog commands: the TextBrush files, the TextBrush
+// properties dialog, the default TextBrush, the background colour dialog and the New and
+// Resize dialogs.
 #include "engine/TextBrush.h"
 #include "platform/ErrorTexts.h"
 #include "shell/CommandRun.h"
@@ -12,49 +12,21 @@
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
-bool TGSGUI::RunOtherAction(int id, TCommandRun& run) {
+bool TGSGUI::LoadTextBrush(TCommandRun& run) {
   TTextBrush& brush = textBrushDialog_->TextBrush();
-  switch (id) {
-    case 20:
-      return TextBrushProperties(run);
-    case 21:
-      SetFreeFlowing(!GetFreeFlowing());
-      return true;
-    case 22:
-      return RestoreDefaultTextBrush(run);
-    case 23:
-      return SubCommand(26, ClipboardObjectFile("TBH"), run);
-    case 24:
-      return SubCommand(25, ClipboardObjectFile("TBH"), run);
-    case 25:
-      if (!brush.LoadFromFile(run.Param)) {
-        run.ErrorText = brush.StatusText();
-        return false;
-      }
-      ApplyDialogBrush();
-      return true;
-    case 26:
-      if (brush.SaveToFile(run.Param)) return true;
-      run.ErrorText = brush.StatusText();
-      return false;
-    case 27:
-    case 28:
-      return TextBrushFileDialog(id == 27, run);
-    case 30:
-      return StartUpFiles(run);
-    case 31:
-      ApplyText();
-      return true;
-    case 32:
-      return NewPictureDialog(run);
-    case 33:
-      return ResizeDialog(run);
-    case 35:
-      canvas_->CloseDocument();
-      return true;
-    default:
-      return false;
+  if (!brush.LoadFromFile(run.Param)) {
+    run.ErrorText = brush.StatusText();
+    return false;
   }
+  ApplyDialogBrush();
+  return true;
+}
+
+bool TGSGUI::SaveTextBrush(TCommandRun& run) {
+  TTextBrush& brush = textBrushDialog_->TextBrush();
+  if (brush.SaveToFile(run.Param)) return true;
+  run.ErrorText = brush.StatusText();
+  return false;
 }
 
 bool TGSGUI::TextBrushProperties(TCommandRun& run) {
@@ -74,7 +46,7 @@ bool TGSGUI::RestoreDefaultTextBrush(TCommandRun&) {
 bool TGSGUI::BackgroundColorDialog(TCommandRun& run) {
   TColor colour = canvas_->BackgroundColor;
   if (!PickColor(colour)) return true;
-  return SubCommand(14, IntToText(colour), run);
+  return SubCommand(TCommandId::SetBackgroundColor, IntToText(colour), run);
 }
 
 bool TGSGUI::NewPictureDialog(TCommandRun& run) {

@@ -1,6 +1,6 @@
-// The controller's file commands: the picture open dialog, Save As with its format table and
-// replace question, the TextBrush open and save dialogs and the start-up command that takes
-// the command-line files.
+// The controller's file commands: opening a picture, the picture open dialog, Save As with
+// its format table and replace question, the TextBrush open and save dialogs and the
+// start-up command that takes the command-line files.
 #include "platform/ErrorTexts.h"
 #include "shell/CommandRun.h"
 #include "shell/PictureFilters.h"
@@ -24,13 +24,19 @@ bool ReplaceAllowed(const std::string& name) {
 }
 }  // namespace
 
+bool TGSGUI::OpenFile(TCommandRun& run) {
+  if (!ShowTopLeftAfter(canvas_->Open(run.Param, run.ErrorText))) return false;
+  PictureSaveRequest.FileName = PictureOpenRequest.FileName;
+  return true;
+}
+
 bool TGSGUI::OpenPictureDialog(TCommandRun& run) {
   std::string name;
   if (!RunFileDialog(PictureOpenRequest, TDialogClass::OpenDialog, run.Param, name)) return true;
   BeginBusy(run);
   PictureOpenRequest.FileName = name;
   PictureSaveRequest.FileName = name;
-  return SubCommand(2, name, run);
+  return SubCommand(TCommandId::OpenFile, name, run);
 }
 
 bool TGSGUI::SaveAs(TCommandRun& run) {
@@ -47,7 +53,7 @@ bool TGSGUI::SaveAs(TCommandRun& run) {
   ApplySaveFlag(format, *canvas_);
   PictureSaveRequest.FileName = name;
   PictureOpenRequest.FileName = name;
-  return SubCommand(4, name, run);
+  return SubCommand(TCommandId::SaveToFile, name, run);
 }
 
 bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
@@ -59,7 +65,7 @@ bool TGSGUI::TextBrushFileDialog(bool open, TCommandRun& run) {
   BeginBusy(run);
   request.FileName = name;
   other.FileName = name;
-  return SubCommand(open ? 25 : 26, name, run);
+  return SubCommand(open ? TCommandId::LoadTextBrush : TCommandId::SaveTextBrush, name, run);
 }
 
 // The first file that fails to open is reported with its name and ends the list; the
@@ -70,13 +76,13 @@ bool TGSGUI::StartUpFiles(TCommandRun& run) {
   for (const std::string& name : commandLine_) {
     if (name.empty()) continue;
     const bool brush = GetFileExtension(name, true) == "TBH";
-    if (!SubCommand(brush ? 25 : 2, name, run)) {
+    if (!SubCommand(brush ? TCommandId::LoadTextBrush : TCommandId::OpenFile, name, run)) {
       ShowError(run.ErrorText, name);
       allOpened = false;
       break;
     }
     brushOpened = brushOpened || brush;
   }
-  const bool brushLoaded = brushOpened || SubCommand(25, run.Param, run);
+  const bool brushLoaded = brushOpened || SubCommand(TCommandId::LoadTextBrush, run.Param, run);
   return allOpened && brushLoaded;
 }

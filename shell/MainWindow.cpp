@@ -42,9 +42,6 @@ constexpr int kSplashLabelLeft = 15;
 constexpr int kSplashLabelBottom = 40;
 constexpr int kStatusBarHeight = 18;
 constexpr std::array<int, TForm1::kStatusPanels> kPanelWidths = {100, 100, 80, 50};
-constexpr int kCloseDocument = 35;
-constexpr int kNewPicture = 1;
-constexpr int kStartUpFiles = 30;
 constexpr int kSplashSeconds = 1;
 
 std::string SizeText(int width, int height) { return IntToText(width) + "w x " + IntToText(height) + "h"; }
@@ -109,10 +106,10 @@ bool TForm1::StartUp() {
     NewStartUpPicture();
     std::string ignored;
     ViewController->SetCommandLine(commandLine_);
-    ViewController->RunCommand(kStartUpFiles, SavedBrushFileName(), false, ignored);
+    ViewController->RunCommand(CommandNumber(TCommandId::StartUpFiles), SavedBrushFileName(), false, ignored);
     SetBusy(false);
     CenterForm(this);
-    UpdateStatus(nullptr);
+    UpdateStatus(ViewController->Status());
     show();
     Splash->Form->raise();
     return true;
@@ -126,10 +123,10 @@ bool TForm1::StartUp() {
 // A new-picture size from the settings that cannot be made has said so in its error box; the
 // start-up goes on at the default size, which is what the exit then writes back.
 void TForm1::NewStartUpPicture() {
-  if (RunCommand(kNewPicture)) return;
+  if (RunCommand(CommandNumber(TCommandId::NewPicture))) return;
   ViewController->NewWidth = TGlintscribe::kDefaultWidth;
   ViewController->NewHeight = TGlintscribe::kDefaultHeight;
-  RunCommand(kNewPicture);
+  RunCommand(CommandNumber(TCommandId::NewPicture));
 }
 
 void TForm1::CreateSplash() {
@@ -178,7 +175,7 @@ void TForm1::CreateViewController() {
   ViewController = std::make_unique<TGSGUI>();
   setCentralWidget(ViewController->HostForm());
   ViewController->HostForm()->show();
-  ViewController->OnUpdate = [this](TObject* sender) { UpdateStatus(sender); };
+  ViewController->OnViewStatus = [this](const TViewStatus& status) { UpdateStatus(status); };
   ViewController->OnBusyChange = [this](TObject* sender) { BusyChanged(sender); };
   for (const TMainMenu::TStateItems* items :
        {&Menu.FileStates, &Menu.EditStates, &Menu.ImageStates, &Menu.TextBrushStates, &Menu.ShortcutStates}) {
@@ -261,7 +258,8 @@ bool TForm1::ExitSystem() {
   exiting_ = true;
   bool result = false;
   try {
-    if (RunCommand(-kCloseDocument)) RunCommand(kCloseDocument);
+    const int closeDocument = CommandNumber(TCommandId::CloseDocument);
+    if (RunCommand(-closeDocument)) RunCommand(closeDocument);
     if (!ViewController->IsModified()) {
       hide();
       SaveSystemSettings();
@@ -315,29 +313,24 @@ void TForm1::SetOnTop(bool value) {
 
 bool TForm1::GetOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-void TForm1::UpdateStatus(TObject*) {
+void TForm1::UpdateStatus(const TViewStatus& status) {
   try {
-    if (!ViewController) return;
-    const QString caption = ToQString(ViewController->Caption);
+    const QString caption = ToQString(status.Caption);
     if (windowTitle() != caption) setWindowTitle(caption);
-    const TBitmap& picture = ViewController->GetPicture();
-    const TPoint cursor = ViewController->Canvas().CursorPos();
-    SetPanelText(0, SizeText(picture.Width(), picture.Height()));
-    SetPanelText(1, BytesText(picture.Width(), picture.Height()));
-    SetPanelText(2, IntToText(cursor.X) + "," + IntToText(cursor.Y));
-    SetPanelText(3, ActivityText());
+    SetPanelText(0, SizeText(status.Width, status.Height));
+    SetPanelText(1, BytesText(status.Width, status.Height));
+    SetPanelText(2, IntToText(status.Cursor.X) + "," + IntToText(status.Cursor.Y));
+    SetPanelText(3, ActivityText(status));
   } catch (...) {
   }
 }
 
-std::string TForm1::ActivityText() const {
-  TGlintscribe& canvas = ViewController->Canvas();
-  if (canvas.IsResizing()) {
-    TPoint size;
-    canvas.GetBarSize(size);
+std::string TForm1::ActivityText(const TViewStatus& status) {
+  if (status.Resizing) {
+    const TPoint& size = status.BarSize;
     return Translate("Resize to") + " " + SizeText(size.X, size.Y) + " (" + BytesText(size.X, size.Y) + ")";
   }
-  return Translate(ViewController->Busy() ? "Working" : "Ready");
+  return Translate(status.Busy ? "Working" : "Ready");
 }
 
 // A panel is at least as wide as the bar's layout gives it and never narrower than its text.

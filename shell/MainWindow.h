@@ -16,6 +16,7 @@
 class QLabel;
 class TCompactSplash;
 class TGSGUI;
+struct TViewStatus;
 
 class TForm1 : public QMainWindow {
  public:
@@ -47,7 +48,8 @@ class TForm1 : public QMainWindow {
   bool Ended() const { return ended_; }
 
   bool RunCommand(int id);
-  bool RunCommandParam(int id, const std::string& param);
+  // Every menu item that runs a command comes here.
+  virtual bool RunCommandParam(int id, const std::string& param);
   void UpdateMenuItem(QAction* item, int id);
 
   // The window's half of the busy state: hourglass and the five menus disabled.
@@ -56,8 +58,8 @@ class TForm1 : public QMainWindow {
   void BusyChanged(TObject* sender);
   void SetOnTop(bool value);
   bool GetOnTop() const;
-  // Caption and the four status panels from the controller's state.
-  void UpdateStatus(TObject* sender);
+  // Caption and the four status panels from the controller's status.
+  void UpdateStatus(const TViewStatus& status);
 
   // The settings file and the saved TextBrush (MainWindowSettings.cpp).
   void LoadSystemSettings();
@@ -98,7 +100,7 @@ class TForm1 : public QMainWindow {
   void SetClientSize(int width, int height);
   int ClientHeight() const;
   void SetPanelText(int panel, const std::string& text);
-  std::string ActivityText() const;
+  static std::string ActivityText(const TViewStatus& status);
   // While a command runs, a wait or a modal dialog is under way, ending the program would
   // free the controller below a running command.
   bool ExitBlocked() const;

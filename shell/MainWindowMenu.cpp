@@ -20,14 +20,14 @@
 #include "support/WebPages.h"
 
 namespace {
-constexpr int kNoState = 0;
-constexpr int kRotate = 18;
-constexpr int kFreeFlowing = 21;
+// What a menu item runs: a controller command with its parameter.
+struct TCommandClick {
+  TCommandId Command;
+  std::function<void()> OnClick;
+};
 
-// An item of the menu; its handler swallows every exception. With a state command the item
-// goes into the menu's state list.
-QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut, std::function<void()> onClick,
-                 TMainMenu::TStateItems* states = nullptr, int command = kNoState) {
+// An item of the menu; its handler swallows every exception.
+QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut, std::function<void()> onClick) {
   QAction* action = menu->addAction(ToQString(caption));
   action->setShortcut(shortcut);
   QObject::connect(action, &QAction::triggered, menu, [onClick = std::move(onClick)] {
@@ -36,7 +36,15 @@ QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut,
     } catch (...) {
     }
   });
-  if (states && command != kNoState) states->emplace_back(action, command);
+  return action;
+}
+
+// An item that runs a command; with a state list it goes into it with that command, so its
+// state follows the command's.
+QAction* AddItem(QMenu* menu, const char* caption, const QKeySequence& shortcut, TCommandClick click,
+                 TMainMenu::TStateItems* states) {
+  QAction* action = AddItem(menu, caption, shortcut, std::move(click.OnClick));
+  if (states) states->emplace_back(action, CommandNumber(click.Command));
   return action;
 }
 
@@ -60,83 +68,86 @@ void UpdateStates(TForm1& form, const TMainMenu::TStateItems& items) {
 
 void TForm1::CreateMainMenu() {
   QMenuBar* bar = menuBar();
-  const auto command = [this](int id, std::string param = {}) {
-    return [this, id, param] { RunCommandParam(id, param); };
+  const auto command = [this](TCommandId id, std::string param = {}) {
+    return TCommandClick{id, [this, id, param] { RunCommandParam(CommandNumber(id), param); }};
   };
-  const auto inLibrary = [this](int id, const char* folder) {
-    return [this, id, folder] { RunCommandParam(id, DataPath(folder)); };
+  const auto inLibrary = [this](TCommandId id, const char* folder) {
+    return TCommandClick{id, [this, id, folder] { RunCommandParam(CommandNumber(id), DataPath(folder)); }};
   };
+  using enum TCommandId;
+  const int rotate = CommandNumber(Rotate);
   TMainMenu& m = Menu;
 
   m.File1 = AddMenu(bar, "&File", [this] { File1Click(); });
   TMainMenu::TStateItems* s = &m.FileStates;
-  m.New1 = AddItem(m.File1, "&New", Qt::CTRL | Qt::Key_N, command(1), s, 1);
-  m.New2 = AddItem(m.File1, "N&ew...", Qt::CTRL | Qt::Key_E, command(32), s, 32);
+  m.New1 = AddItem(m.File1, "&New", Qt::CTRL | Qt::Key_N, command(NewPicture), s);
+  m.New2 = AddItem(m.File1, "N&ew...", Qt::CTRL | Qt::Key_E, command(NewPictureDialog), s);
   m.NewGlintscribe1 = AddItem(m.File1, "New &Instance", {}, [this] { NewGlintscribe1Click(); });
-  m.Open1 = AddItem(m.File1, "&Open...", Qt::CTRL | Qt::Key_O, command(5), s, 5);
-  m.OpenfromStartButton1 = AddItem(m.File1, "Open from Li&brary...", {}, inLibrary(5, kPicturesFolder), s, 5);
-  m.Save1 = AddItem(m.File1, "&Save", Qt::CTRL | Qt::Key_S, command(3), s, 3);
-  m.SaveAs1 = AddItem(m.File1, "Save &As...", Qt::CTRL | Qt::Key_A, command(6), s, 6);
-  m.SaveAstoStartButton1 = AddItem(m.File1, "Save to Librar&y...", {}, inLibrary(6, kPicturesFolder), s, 6);
+  m.Open1 = AddItem(m.File1, "&Open...", Qt::CTRL | Qt::Key_O, command(Open), s);
+  m.OpenfromStartButton1 = AddItem(m.File1, "Open from Li&brary...", {}, inLibrary(Open, kPicturesFolder), s);
+  m.Save1 = AddItem(m.File1, "&Save", Qt::CTRL | Qt::Key_S, command(Save), s);
+  m.SaveAs1 = AddItem(m.File1, "Save &As...", Qt::CTRL | Qt::Key_A, command(SaveAs), s);
+  m.SaveAstoStartButton1 = AddItem(m.File1, "Save to Librar&y...", {}, inLibrary(SaveAs, kPicturesFolder), s);
   m.File1->addSeparator();
-  m.Print1 = AddItem(m.File1, "&Print", Qt::CTRL | Qt::Key_P, command(7), s, 7);
+  m.Print1 = AddItem(m.File1, "&Print", Qt::CTRL | Qt::Key_P, command(Print), s);
   m.File1->addSeparator();
   m.Exit1 = AddItem(m.File1, "E&xit", {}, [this] { Exit1Click(); });
 
   m.Edit1 = AddMenu(bar, "&Edit", [this] { Edit1Click(); });
   s = &m.EditStates;
-  m.Undo1 = AddItem(m.Edit1, "&Undo", Qt::CTRL | Qt::Key_Z, command(8), s, 8);
+  m.Undo1 = AddItem(m.Edit1, "&Undo", Qt::CTRL | Qt::Key_Z, command(Undo), s);
   m.Edit1->addSeparator();
-  m.Cut1 = AddItem(m.Edit1, "Cu&t", Qt::CTRL | Qt::Key_X, command(9), s, 9);
-  m.Copy1 = AddItem(m.Edit1, "&Copy", Qt::CTRL | Qt::Key_C, command(10), s, 10);
-  m.Paste1 = AddItem(m.Edit1, "&Paste", Qt::CTRL | Qt::Key_V, command(11), s, 11);
-  m.PastetoFit1 = AddItem(m.Edit1, "Paste to &Fit", {}, command(12), s, 12);
-  m.Clear1 = AddItem(m.Edit1, "Cle&ar", {}, command(13), s, 13);
-  m.BackgroundColor1 = AddItem(m.Edit1, "&Background Color...", {}, command(15), s, 15);
+  m.Cut1 = AddItem(m.Edit1, "Cu&t", Qt::CTRL | Qt::Key_X, command(Cut), s);
+  m.Copy1 = AddItem(m.Edit1, "&Copy", Qt::CTRL | Qt::Key_C, command(Copy), s);
+  m.Paste1 = AddItem(m.Edit1, "&Paste", Qt::CTRL | Qt::Key_V, command(Paste), s);
+  m.PastetoFit1 = AddItem(m.Edit1, "Paste to &Fit", {}, command(PasteToFit), s);
+  m.Clear1 = AddItem(m.Edit1, "Cle&ar", {}, command(Clear), s);
+  m.BackgroundColor1 = AddItem(m.Edit1, "&Background Color...", {}, command(BackgroundColor), s);
   m.Edit1->addSeparator();
   m.OnTop1 = AddItem(m.Edit1, "&On Top", {}, [this] { OnTop1Click(); });
   m.OnTop1->setCheckable(true);
 
   m.Image1 = AddMenu(bar, "&Image", [this] { Image1Click(); });
   s = &m.ImageStates;
-  m.Enlargeby251 = AddItem(m.Image1, "&Enlarge by 25%", {}, command(34, "25"), s, 34);
-  m.Shrinkby251 = AddItem(m.Image1, "S&hrink by 25%", {}, command(34, "-25"), s, 34);
+  m.Enlargeby251 = AddItem(m.Image1, "&Enlarge by 25%", {}, command(EnlargeOrShrink, "25"), s);
+  m.Shrinkby251 = AddItem(m.Image1, "S&hrink by 25%", {}, command(EnlargeOrShrink, "-25"), s);
   m.Image1->addSeparator();
-  m.Mirror1 = AddItem(m.Image1, "&Mirror", Qt::Key_F5, command(16), s, 16);
-  m.Flip1 = AddItem(m.Image1, "&Flip", Qt::Key_F6, command(17), s, 17);
+  m.Mirror1 = AddItem(m.Image1, "&Mirror", Qt::Key_F5, command(Mirror), s);
+  m.Flip1 = AddItem(m.Image1, "&Flip", Qt::Key_F6, command(Flip), s);
   m.RotateRight1 = m.Image1->addMenu(ToQString("Rotate &Right"));
-  s->emplace_back(m.RotateRight1->menuAction(), kRotate);
+  s->emplace_back(m.RotateRight1->menuAction(), rotate);
   TMainMenu::TStateItems* r = &m.ShortcutStates;
-  m.N902 = AddItem(m.RotateRight1, "&90", Qt::Key_F7, command(kRotate, "90"), r, kRotate);
-  m.N1802 = AddItem(m.RotateRight1, "&180", Qt::Key_F10, command(kRotate, "180"), r, kRotate);
-  m.N2702 = AddItem(m.RotateRight1, "&270", Qt::Key_F11, command(kRotate, "270"), r, kRotate);
+  m.N902 = AddItem(m.RotateRight1, "&90", Qt::Key_F7, command(Rotate, "90"), r);
+  m.N1802 = AddItem(m.RotateRight1, "&180", Qt::Key_F10, command(Rotate, "180"), r);
+  m.N2702 = AddItem(m.RotateRight1, "&270", Qt::Key_F11, command(Rotate, "270"), r);
   m.RotateLeft1 = m.Image1->addMenu(ToQString("Rotate &Left"));
-  s->emplace_back(m.RotateLeft1->menuAction(), kRotate);
-  m.N901 = AddItem(m.RotateLeft1, "&90", {}, command(kRotate, "-90"), r, kRotate);
-  m.N1801 = AddItem(m.RotateLeft1, "&180", {}, command(kRotate, "-180"), r, kRotate);
-  m.N2701 = AddItem(m.RotateLeft1, "&270", {}, command(kRotate, "-270"), r, kRotate);
-  m.Invert1 = AddItem(m.Image1, "&Invert", Qt::CTRL | Qt::Key_I, command(19), s, 19);
-  m.ShadeLight1 = AddItem(m.Image1, "&Shade Light", Qt::CTRL | Qt::Key_F1, command(36, "80"), s, 36);
-  m.ShadeDark1 = AddItem(m.Image1, "Shade &Dark", Qt::CTRL | Qt::Key_F2, command(36, "-80"), s, 36);
-  m.Distort1 = AddItem(m.Image1, "Distor&t", Qt::CTRL | Qt::Key_F3, command(37, "30"), s, 37);
+  s->emplace_back(m.RotateLeft1->menuAction(), rotate);
+  m.N901 = AddItem(m.RotateLeft1, "&90", {}, command(Rotate, "-90"), r);
+  m.N1801 = AddItem(m.RotateLeft1, "&180", {}, command(Rotate, "-180"), r);
+  m.N2701 = AddItem(m.RotateLeft1, "&270", {}, command(Rotate, "-270"), r);
+  m.Invert1 = AddItem(m.Image1, "&Invert", Qt::CTRL | Qt::Key_I, command(Invert), s);
+  m.ShadeLight1 = AddItem(m.Image1, "&Shade Light", Qt::CTRL | Qt::Key_F1, command(Shade, "80"), s);
+  m.ShadeDark1 = AddItem(m.Image1, "Shade &Dark", Qt::CTRL | Qt::Key_F2, command(Shade, "-80"), s);
+  m.Distort1 = AddItem(m.Image1, "Distor&t", Qt::CTRL | Qt::Key_F3, command(Distort, "30"), s);
   m.Image1->addSeparator();
-  m.Resize1 = AddItem(m.Image1, "&Resize...", Qt::CTRL | Qt::Key_R, command(33), s, 33);
+  m.Resize1 = AddItem(m.Image1, "&Resize...", Qt::CTRL | Qt::Key_R, command(Resize), s);
 
   m.TextBrush1 = AddMenu(bar, "&TextBrush", [this] { TextBrush1Click(); });
   s = &m.TextBrushStates;
-  m.Properties1 = AddItem(m.TextBrush1, "&Properties...", Qt::Key_F2, command(20), s, 20);
-  m.Flow1 = AddItem(m.TextBrush1, "Fr&ee Flowing", {}, command(kFreeFlowing), s, kFreeFlowing);
+  m.Properties1 = AddItem(m.TextBrush1, "&Properties...", Qt::Key_F2, command(TextBrushProperties), s);
+  m.Flow1 = AddItem(m.TextBrush1, "Fr&ee Flowing", {}, command(FreeFlowing), s);
   m.Flow1->setCheckable(true);
   m.TextBrush1->addSeparator();
-  m.Default1 = AddItem(m.TextBrush1, "&Default", {}, command(22), s, 22);
-  m.Copy2 = AddItem(m.TextBrush1, "&Copy", {}, command(23), s, 23);
-  m.Paste2 = AddItem(m.TextBrush1, "Pas&te", {}, command(24), s, 24);
+  m.Default1 = AddItem(m.TextBrush1, "&Default", {}, command(DefaultTextBrush), s);
+  m.Copy2 = AddItem(m.TextBrush1, "&Copy", {}, command(CopyTextBrush), s);
+  m.Paste2 = AddItem(m.TextBrush1, "Pas&te", {}, command(PasteTextBrush), s);
   m.TextBrush1->addSeparator();
-  m.SelectfromFile1 = AddItem(m.TextBrush1, "&Open...", Qt::Key_F3, command(27));
+  m.SelectfromFile1 = AddItem(m.TextBrush1, "&Open...", Qt::Key_F3, command(OpenTextBrush), nullptr);
   m.SelectfromStartbutton1 =
-      AddItem(m.TextBrush1, "Open from Li&brary...", Qt::Key_F4, inLibrary(27, kTextBrushFolder));
-  m.SavetoFile1 = AddItem(m.TextBrush1, "Save &As...", Qt::Key_F8, command(28));
-  m.Save2 = AddItem(m.TextBrush1, "Save to Librar&y...", Qt::Key_F9, inLibrary(28, kTextBrushFolder));
+      AddItem(m.TextBrush1, "Open from Li&brary...", Qt::Key_F4, inLibrary(OpenTextBrush, kTextBrushFolder), nullptr);
+  m.SavetoFile1 = AddItem(m.TextBrush1, "Save &As...", Qt::Key_F8, command(SaveTextBrushAs), nullptr);
+  m.Save2 =
+      AddItem(m.TextBrush1, "Save to Librar&y...", Qt::Key_F9, inLibrary(SaveTextBrushAs, kTextBrushFolder), nullptr);
   m.TextBrush1->addSeparator();
   m.Folder1 = AddItem(m.TextBrush1, "&Folder", {}, [this] { Folder1Click(); });
 

@@ -75,6 +75,47 @@ TEST_F(ControllerTest, CreateBuildsTheToolbarInFourGroups) {
   EXPECT_EQ(gui->TextBox()->toolTip(), "text");
 }
 
+// Every row of the command table with a toolbar slot is the button at that slot, and every
+// button's state, pushed by one refresh, is the answer of its command's query.
+TEST_F(ControllerTest, EveryCommandRowReachesItsToolbarButton) {
+  TToolbars& bar = gui->Toolbar();
+  int buttons = 0;
+  for (const TGSGUI::TCommand& row : TGSGUI::Commands()) {
+    const int id = CommandNumber(row.Id);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(&TGSGUI::CommandRow(id), &row);
+    const TToolbarButton& button = row.Button;
+    if (button.Slot == TToolbarButton::kNoButton) continue;
+    ++buttons;
+    const std::string hint =
+        std::string(button.Hint) + (button.Second ? std::string(" ") + button.Second : "") + button.Suffix;
+    EXPECT_EQ(bar.GetButtonTag(button.Slot), id);
+    EXPECT_EQ(bar.GetButtonHint(button.Slot), hint);
+    EXPECT_EQ(bar.Item(button.Slot).Gap, button.Gap);
+    EXPECT_EQ(bar.Item(button.Slot).Caption, button.Captioned ? hint : "");
+  }
+  EXPECT_EQ(buttons, bar.Count());
+
+  // Without a file name or an undo copy, with a changed text, and busy.
+  const auto expectButtonsFollowQueries = [&] {
+    gui->Refresh(false);
+    for (int slot = 0; slot < bar.Count(); ++slot) {
+      const int tag = bar.GetButtonTag(slot);
+      EXPECT_EQ(bar.IsButtonEnabled(slot), gui->Command(-tag)) << tag;
+    }
+  };
+  expectButtonsFollowQueries();
+  EXPECT_FALSE(bar.IsButtonEnabled(4));
+  ASSERT_TRUE(gui->Command(16));
+  QTest::keyClicks(gui->TextBox(), "Hi");
+  expectButtonsFollowQueries();
+  EXPECT_TRUE(bar.IsButtonEnabled(4));
+  gui->SetBusy(true);
+  expectButtonsFollowQueries();
+  EXPECT_FALSE(bar.IsButtonEnabled(4));
+  gui->SetBusy(false);
+}
+
 TEST_F(ControllerTest, AClickOnAButtonRunsItsCommand) {
   TToolbars& bar = gui->Toolbar();
   const TToolbarsItem& mirror = bar.Item(8);

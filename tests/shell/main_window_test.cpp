@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText) {
   std::string error;
   ASSERT_TRUE(canvas.NewPicture(6000, 4000, error));
   canvas.SetCursorPos(TPoint{5999, 3999});
-  form->UpdateStatus(nullptr);
+  form->UpdateStatus(form->ViewController->Status());
   QApplication::processEvents();
   EXPECT_EQ(form->StatusPanels[1]->text(), "72,000,000 bytes");
   for (const QLabel* panel : form->StatusPanels) EXPECT_TEXT_FITS(panel);
@@ -524,6 +524,107 @@ TEST_F(MainWindowTest, MenusShowTheStatesOfTheirCommands) {
   EXPECT_TRUE(form->Menu.Info1->menuAction()->isEnabled());
   EXPECT_EQ(form->Menu.About1->shortcut(), QKeySequence());
   EXPECT_EQ(form->Menu.SelectfromFile1->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+// Every menu item that runs a command runs it with its parameter, and shows that command's
+// state, through its menu's pop-up and every refresh of the controller; the TextBrush file
+// items are never disabled.
+TEST_F(MainWindowTest, EveryCommandItemRunsItsCommandAndShowsItsState) {
+  class TRecordingForm : public TForm1 {
+   public:
+    bool RunCommandParam(int id, const std::string& param) override {
+      if (!recording) return TForm1::RunCommandParam(id, param);
+      runs.emplace_back(id, param);
+      return true;
+    }
+    bool recording = false;
+    std::vector<std::pair<int, std::string>> runs;
+  };
+  TRecordingForm form;
+  ASSERT_TRUE(form.FormCreate());
+  const std::string pictures = DataPath(kPicturesFolder);
+  const std::string brushes = DataPath(kTextBrushFolder);
+  struct Item {
+    QAction* TMainMenu::*action;
+    int command;
+    std::string param;
+    bool showsState;
+  };
+  const Item items[] = {
+      {&TMainMenu::New1, 1, "", true},
+      {&TMainMenu::New2, 32, "", true},
+      {&TMainMenu::Open1, 5, "", true},
+      {&TMainMenu::OpenfromStartButton1, 5, pictures, true},
+      {&TMainMenu::Save1, 3, "", true},
+      {&TMainMenu::SaveAs1, 6, "", true},
+      {&TMainMenu::SaveAstoStartButton1, 6, pictures, true},
+      {&TMainMenu::Print1, 7, "", true},
+      {&TMainMenu::Undo1, 8, "", true},
+      {&TMainMenu::Cut1, 9, "", true},
+      {&TMainMenu::Copy1, 10, "", true},
+      {&TMainMenu::Paste1, 11, "", true},
+      {&TMainMenu::PastetoFit1, 12, "", true},
+      {&TMainMenu::Clear1, 13, "", true},
+      {&TMainMenu::BackgroundColor1, 15, "", true},
+      {&TMainMenu::Enlargeby251, 34, "25", true},
+      {&TMainMenu::Shrinkby251, 34, "-25", true},
+      {&TMainMenu::Mirror1, 16, "", true},
+      {&TMainMenu::Flip1, 17, "", true},
+      {&TMainMenu::N902, 18, "90", true},
+      {&TMainMenu::N1802, 18, "180", true},
+      {&TMainMenu::N2702, 18, "270", true},
+      {&TMainMenu::N901, 18, "-90", true},
+      {&TMainMenu::N1801, 18, "-180", true},
+      {&TMainMenu::N2701, 18, "-270", true},
+      {&TMainMenu::Invert1, 19, "", true},
+      {&TMainMenu::ShadeLight1, 36, "80", true},
+      {&TMainMenu::ShadeDark1, 36, "-80", true},
+      {&TMainMenu::Distort1, 37, "30", true},
+      {&TMainMenu::Resize1, 33, "", true},
+      {&TMainMenu::Properties1, 20, "", true},
+      {&TMainMenu::Flow1, 21, "", true},
+      {&TMainMenu::Default1, 22, "", true},
+      {&TMainMenu::Copy2, 23, "", true},
+      {&TMainMenu::Paste2, 24, "", true},
+      {&TMainMenu::SelectfromFile1, 27, "", false},
+      {&TMainMenu::SelectfromStartbutton1, 27, brushes, false},
+      {&TMainMenu::SavetoFile1, 28, "", false},
+      {&TMainMenu::Save2, 28, brushes, false},
+  };
+
+  form.recording = true;
+  for (const Item& item : items) {
+    QAction* action = form.Menu.*item.action;
+    SCOPED_TRACE(action->text().toStdString());
+    form.runs.clear();
+    emit action->triggered();
+    EXPECT_EQ(form.runs, (std::vector<std::pair<int, std::string>>{{item.command, item.param}}));
+  }
+  form.recording = false;
+
+  // Untitled without an undo copy (Save and Undo disabled), after a change, and busy.
+  TGSGUI& gui = *form.ViewController;
+  const auto expectItemsShowTheirStates = [&] {
+    for (QMenu* menu : {form.Menu.File1, form.Menu.Edit1, form.Menu.Image1, form.Menu.TextBrush1})
+      emit menu->aboutToShow();
+    gui.Refresh(false);
+    for (const Item& item : items) {
+      QAction* action = form.Menu.*item.action;
+      EXPECT_EQ(action->isEnabled(), !item.showsState || gui.Command(-item.command)) << action->text().toStdString();
+    }
+  };
+  expectItemsShowTheirStates();
+  EXPECT_FALSE(form.Menu.Save1->isEnabled());
+  EXPECT_FALSE(form.Menu.Undo1->isEnabled());
+  ASSERT_TRUE(form.RunCommand(kInvert));
+  expectItemsShowTheirStates();
+  EXPECT_TRUE(form.Menu.Undo1->isEnabled());
+  gui.SetBusy(true);
+  expectItemsShowTheirStates();
+  EXPECT_FALSE(form.Menu.Mirror1->isEnabled());
+  EXPECT_FALSE(form.Menu.RotateRight1->menuAction()->isEnabled());
+  EXPECT_TRUE(form.Menu.SelectfromFile1->isEnabled());
+  gui.SetBusy(false);
 }
 
 // The menus disabled while busy take their items' shortcuts with them, so no command
