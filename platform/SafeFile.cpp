@@ -214,8 +214,6 @@ const char* SafeWriteFailureText(TSafeWriteFailure failure) {
       return ErrorText::OutOfDiskSpace;
     case TSafeWriteFailure::kNoFolder:
       return ErrorText::PathNotFound;
-    case TSafeWriteFailure::kNotAFile:
-      return ErrorText::BadFilename;
     default:
       return ErrorText::FileInUse;
   }

@@ -35,8 +35,8 @@ enum class TSafeWriteFailure {
 };
 
 // The error text of a failed step: "Out of disk space" for a failed write, "Path not found"
-// for a missing folder, "Bad filename" for a target that is not a regular file, "File in
-// use" for the others.
+// for a missing folder, "File in use" for the others (a target that is not a regular file
+// among them, as a folder in the way always said).
 const char* SafeWriteFailureText(TSafeWriteFailure failure);
 
 // Thrown by TSafeFileStream when its temporary file cannot be made; Failure says why

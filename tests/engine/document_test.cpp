@@ -347,8 +347,8 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
       {"old.jpg", true, Node::kNone, "Out of disk space"},
       {"old.gif", true, Node::kNone, "Out of memory"},
       {"old.tbh", false, Node::kNone, "Bad filename"},
-      {"taken.bmp", false, Node::kFolder, "Bad filename"},
-      {"pipe.gsp", false, Node::kFifo, "Bad filename"},
+      {"taken.bmp", false, Node::kFolder, "File in use"},
+      {"pipe.gsp", false, Node::kFifo, "File in use"},
       {"missing/new.bmp", false, Node::kNone, "Path not found"},
       {"missing/new.gif", false, Node::kNone, "Path not found"},
   };

@@ -291,7 +291,7 @@ TEST(SafeFileStream, OnlyARegularFileIsReplaced) {
       TSafeWriteFailure failure = TSafeWriteFailure::kNone;
       EXPECT_FALSE(WriteFileAtomically(name, "settings", &failure)) << name;
       EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile) << name;
-      EXPECT_EQ(std::string(SafeWriteFailureText(failure)), "Bad filename");
+      EXPECT_EQ(std::string(SafeWriteFailureText(failure)), "File in use");
       TSafeFileBatch batch;
       EXPECT_FALSE(batch.Add(name, "brush", &failure)) << name;
       EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile) << name;
