@@ -252,11 +252,17 @@ bool TGlintscribe::Save(std::string& errorText) {
 }
 
 // Where the old file used to be deleted first, the save now only checks that it can be
-// replaced; the writers replace it atomically, so a failed save keeps it whole.
+// replaced; the writers replace it atomically, so a failed save keeps it whole. A missing
+// folder says "Path not found", any other reason (something other than a file at the name,
+// a folder that takes no new entries) "File in use".
 bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorText) {
   try {
     errorText = ErrorText::FileInUse;
-    if (!CanReplaceFile(fileName)) return false;
+    const TSafeWriteFailure blocker = ReplaceBlocker(fileName);
+    if (blocker != TSafeWriteFailure::kNone) {
+      errorText = SafeWriteFailureText(blocker);
+      return false;
+    }
     errorText = ErrorText::OutOfDiskSpace;
     if (!SaveByExtension(fileName, Transparent, errorText)) return false;
     Modified = false;

@@ -66,6 +66,36 @@ TPaletteLookup::TPaletteLookup(const TPaletteTable& palette) {
   }
 }
 
+int PaletteNearest(const TPaletteTable& palette, const TColorTriple& t) {
+  const int count = std::clamp(palette.Count, 0, 256);
+  int nearest = -1;
+  int64_t best = INT64_MAX;
+  for (int i = 0; i < count; ++i) {
+    const TColorTriple& entry = palette.Triples[i];
+    const int red = entry.Red - t.Red, green = entry.Green - t.Green, blue = entry.Blue - t.Blue;
+    const int64_t distance = int64_t{red} * red + int64_t{green} * green + int64_t{blue} * blue;
+    if (distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+TNearestPaletteColor::TNearestPaletteColor(const TPaletteTable& palette)
+    : palette_(palette), exact_(palette), cachedKeys_(kCacheSlots, 0), cachedIndices_(kCacheSlots, 0) {}
+
+int TNearestPaletteColor::FindNearest(const TColorTriple& t) {
+  const uint32_t key = TPaletteLookup::KeyOf(t);
+  const uint32_t slot = (key * 2654435761u) >> 20;
+  if (cachedKeys_[slot] == key) return cachedIndices_[slot];
+  const int nearest = PaletteNearest(palette_, t);
+  if (nearest < 0) return nearest;
+  cachedKeys_[slot] = key;
+  cachedIndices_[slot] = static_cast<uint8_t>(nearest);
+  return nearest;
+}
+
 int BitsForColors(int64_t count) {
   if (count <= 2) return 1;
   for (int n = 2; n <= 24; ++n) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -43,6 +44,10 @@ bool PaletteFromBitmap(const TBitmap* bitmap, TPaletteTable& palette, int limit)
 class TPaletteLookup {
  public:
   explicit TPaletteLookup(const TPaletteTable& palette);
+  // The colour plus one, so that 0 marks an empty slot.
+  static uint32_t KeyOf(const TColorTriple& t) {
+    return (uint32_t{t.Red} | uint32_t{t.Green} << 8 | uint32_t{t.Blue} << 16) + 1;
+  }
   int Find(const TColorTriple& t) const {
     const uint32_t key = KeyOf(t);
     for (uint32_t slot = SlotOf(key);; slot = (slot + 1) % kSlots) {
@@ -54,14 +59,37 @@ class TPaletteLookup {
  private:
   // Twice the largest palette, so probes stay short and an empty slot always ends them.
   static constexpr uint32_t kSlots = 512;
-  // The colour plus one, so that 0 marks an empty slot.
-  static uint32_t KeyOf(const TColorTriple& t) {
-    return (uint32_t{t.Red} | uint32_t{t.Green} << 8 | uint32_t{t.Blue} << 16) + 1;
-  }
   static uint32_t SlotOf(uint32_t key) { return (key * 2654435761u) >> 23; }
 
   std::array<uint32_t, kSlots> keys_{};
   std::array<int16_t, kSlots> indices_{};
+};
+
+// The index of the palette colour nearest to t: the least sum of the squared differences of
+// red, green and blue, the lowest index among equals; -1 for an empty palette.
+int PaletteNearest(const TPaletteTable& palette, const TColorTriple& t);
+
+// The palette colour for any pixel, for writers whose picture holds more colours than their
+// palette: a colour of the palette is its own index, as TPaletteLookup finds it; any other
+// is the nearest one (PaletteNearest), kept for the colours met lately so that a picture's
+// repeated colours are searched for once.
+class TNearestPaletteColor {
+ public:
+  explicit TNearestPaletteColor(const TPaletteTable& palette);
+  int Find(const TColorTriple& t) {
+    const int exact = exact_.Find(t);
+    return exact >= 0 ? exact : FindNearest(t);
+  }
+
+ private:
+  static constexpr uint32_t kCacheSlots = 4096;
+  int FindNearest(const TColorTriple& t);
+
+  TPaletteTable palette_;
+  TPaletteLookup exact_;
+  // The colour plus one of each slot (0 when empty) and its nearest index.
+  std::vector<uint32_t> cachedKeys_;
+  std::vector<uint8_t> cachedIndices_;
 };
 
 // Bits needed to number count colours: 1 for up to 2, then the smallest n (2..24) with

@@ -121,9 +121,15 @@ bool TPictureFrame::WriteToFile(const std::string& fileName) {
     SaveToStream(file);
     TSafeWriteFailure failure = TSafeWriteFailure::kNone;
     if (!file.Commit(&failure)) {
-      lastError_ = failure == TSafeWriteFailure::kCommit ? ErrorText::FileInUse : ErrorText::BadFilename;
+      lastError_ = failure == TSafeWriteFailure::kCommit || failure == TSafeWriteFailure::kNotAFile
+                       ? ErrorText::FileInUse
+                       : ErrorText::BadFilename;
       return false;
     }
+  } catch (const ESafeFileError& error) {
+    // Something other than a file in the way reads as a file that cannot be replaced.
+    if (error.Failure == TSafeWriteFailure::kNotAFile) lastError_ = ErrorText::FileInUse;
+    return false;
   } catch (...) {
     return false;
   }

@@ -245,7 +245,9 @@ bool TTextPicture::WritePixels(TStream* stream, int layout, int code, const TBit
                                const TPaletteTable& palette) {
   if (!stream || !bitmap || !ValidCode(code) || bitmap->Empty()) return false;
   try {
-    const TPaletteLookup lookup(palette);
+    // A colour beyond the palette (a picture of more colours than the code holds) is written
+    // as the nearest palette colour.
+    TNearestPaletteColor lookup(palette);
     const int perDigit = kPixelsPerDigit[code];
     const int lineLength = layout == kLayoutPieces ? kPieceDigits : layout == kLayoutLines ? kLineDigits : 0;
     TByteStream bytes;

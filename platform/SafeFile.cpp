@@ -1,18 +1,23 @@
 // Atomic file replacement through a temporary file in the target's folder.
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <set>
+#include <string_view>
 
 #include "platform/ErrorTexts.h"
 
@@ -51,24 +56,130 @@ std::optional<mode_t> PermissionsToKeep(const std::string& target) {
   return std::nullopt;
 }
 
-// The temporary name: a hidden file beside the target, with a random suffix.
-std::string TempNameFor(const std::string& target, std::mt19937_64& random) {
+// The folder as a path to open: "." for a bare name's.
+std::string OpenableFolder(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+// The start time of the process id, in clock ticks since boot; 0 when it cannot be read.
+uint64_t ProcessStartTime(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  // The name in brackets may hold blanks and brackets; the fields after the last ')' are
+  // plain. The start time is the 22nd field, the 19th after the state that follows the name.
+  const size_t nameEnd = line.rfind(')');
+  if (nameEnd == std::string::npos) return 0;
+  const char* field = line.c_str() + nameEnd + 1;
+  for (int i = 0; i < 19 && field; ++i) field = std::strchr(field + 1, ' ');
+  uint64_t start = 0;
+  if (field) std::from_chars(field + 1, line.c_str() + line.size(), start);
+  return start;
+}
+
+// The writer's mark in a temporary name: "PID-START".
+std::string WriterMark() {
+  const pid_t self = ::getpid();
+  return std::to_string(self) + "-" + std::to_string(ProcessStartTime(self));
+}
+
+// The start of the temporary names of target: ".NAME.", the name cut so that the decorated
+// name stays within the file system's limit on name length.
+std::string TempPrefixFor(const std::string& target) {
   const std::string folder = FolderOf(target);
-  // Cut so that the decorated name stays within the file system's limit on name length.
-  const std::string name = target.substr(folder.size()).substr(0, 200);
+  return "." + target.substr(folder.size()).substr(0, 200) + ".";
+}
+
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kRandomLength = 8;
+
+// The temporary name: a hidden file beside the target, with the writer's mark and a random
+// part.
+std::string TempNameFor(const std::string& target, const std::string& mark, std::mt19937_64& random) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += kDigits[random() % 36];
-  return folder + "." + name + "." + suffix + ".tmp";
+  for (int i = 0; i < kRandomLength; ++i) suffix += kDigits[random() % 36];
+  return FolderOf(target) + TempPrefixFor(target) + mark + "-" + suffix + kTempSuffix;
+}
+
+// Reads a decimal number at the front of text up to the separator, which it passes; false
+// when there is none.
+bool TakeNumber(std::string_view& text, char separator, uint64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() || end == text.data() + text.size() || *end != separator) return false;
+  text.remove_prefix(static_cast<size_t>(end - text.data()) + 1);
+  return true;
+}
+
+// The writer of a temporary name that starts with prefix; false when the name is not one.
+bool ParseTempName(std::string_view name, const std::string& prefix, pid_t& pid, uint64_t& start) {
+  const std::string_view suffix = kTempSuffix;
+  if (name.size() < prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix)
+    return false;
+  std::string_view mark = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  uint64_t id = 0;
+  if (!TakeNumber(mark, '-', id) || !TakeNumber(mark, '-', start)) return false;
+  if (id < 1 || id > static_cast<uint64_t>(INT32_MAX) || mark.size() != kRandomLength) return false;
+  pid = static_cast<pid_t>(id);
+  return true;
+}
+
+// Whether the process that wrote a temporary file may still be running: a process of that id
+// exists and, where both start times are known, started when the writer did.
+bool WriterMayRun(pid_t pid, uint64_t start) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  const uint64_t running = start == 0 ? 0 : ProcessStartTime(pid);
+  return running == 0 || running == start;
+}
+
+// A lock over the whole file of the kind type (F_RDLCK, F_WRLCK), tied to the open file
+// description, so that it also meets other descriptions opened by this process.
+bool LockWholeFile(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Removes the temporary file path when no writer holds it locked and its writer is gone.
+void RemoveIfAbandoned(const std::string& path, pid_t pid, uint64_t start) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {
+  }, named{};
+  // A lock that is held keeps the file; a file system without locks leaves the process check.
+  const bool held = !LockWholeFile(fd, F_RDLCK) && (errno == EAGAIN || errno == EACCES);
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !held && !WriterMayRun(pid, start) &&
+      ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
+// Removes what killed saves of target left beside it.
+void RemoveAbandonedTempFiles(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TempPrefixFor(target);
+  DIR* entries = ::opendir(OpenableFolder(folder).c_str());
+  if (!entries) return;
+  std::vector<std::pair<std::string, std::pair<pid_t, uint64_t>>> found;
+  while (const dirent* entry = ::readdir(entries)) {
+    pid_t pid = 0;
+    uint64_t start = 0;
+    if (ParseTempName(entry->d_name, prefix, pid, start)) found.push_back({folder + entry->d_name, {pid, start}});
+  }
+  ::closedir(entries);
+  for (const auto& [path, writer] : found) RemoveIfAbandoned(path, writer.first, writer.second);
 }
 
 // Creates a new temporary file that is never readable by more users than the file it
-// replaces: it is made with that file's bits (less the umask), never wider first.
+// replaces: it is made with that file's bits (less the umask), never wider first. The file
+// is locked at once; until then the writer's running process guards it.
 int CreateTempFile(const std::string& target, std::string& tempName, mode_t mode) {
   std::mt19937_64 random(std::random_device{}());
+  const std::string mark = WriterMark();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = TempNameFor(target, random);
+    tempName = TempNameFor(target, mark, random);
     const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) LockWholeFile(fd, F_WRLCK);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -80,27 +191,54 @@ bool ReserveAndWrite(TSafeFileStream& stream, const std::string& bytes) {
   return stream.Reserve(size) && stream.Write(bytes.data(), size) == size;
 }
 
-// Syncs the folder itself, or with wholeFileSystem everything written to its file system.
-bool SyncFolder(const std::string& folder, bool wholeFileSystem) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Syncs the file or folder at path; flags add to O_RDONLY.
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) return false;
-  const bool synced = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
   return synced;
+}
+
+// Whether something other than a regular file stands at path (itself, links not followed).
+bool HoldsNonFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 }  // namespace
 
 const char* SafeWriteFailureText(TSafeWriteFailure failure) {
-  return failure == TSafeWriteFailure::kWrite ? ErrorText::OutOfDiskSpace : ErrorText::FileInUse;
+  switch (failure) {
+    case TSafeWriteFailure::kWrite:
+      return ErrorText::OutOfDiskSpace;
+    case TSafeWriteFailure::kNoFolder:
+      return ErrorText::PathNotFound;
+    default:
+      return ErrorText::FileInUse;
+  }
 }
 
-bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
-  if (failure) *failure = TSafeWriteFailure::kCreate;
+namespace {
+// Opens the stream for fileName; nullptr, with failure naming why, when that fails.
+std::unique_ptr<TSafeFileStream> OpenSafeStream(const std::string& fileName, TSafeWriteFailure* failure) {
   try {
-    TSafeFileStream stream(fileName);
-    if (failure) *failure = TSafeWriteFailure::kWrite;
-    return ReserveAndWrite(stream, bytes) && stream.Commit(failure);
+    return std::make_unique<TSafeFileStream>(fileName);
+  } catch (const ESafeFileError& error) {
+    if (failure) *failure = error.Failure;
+  } catch (const std::exception&) {
+    if (failure) *failure = TSafeWriteFailure::kCreate;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
+  const std::unique_ptr<TSafeFileStream> stream = OpenSafeStream(fileName, failure);
+  if (!stream) return false;
+  if (failure) *failure = TSafeWriteFailure::kWrite;
+  try {
+    return ReserveAndWrite(*stream, bytes) && stream->Commit(failure);
   } catch (const std::exception&) {
     return false;
   }
@@ -110,12 +248,11 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
   std::vector<std::unique_ptr<TSafeFileStream>> streams;
   for (size_t i = 0; i < files.size(); ++i) {
     if (failedFile) *failedFile = i;
-    if (failure) *failure = TSafeWriteFailure::kCreate;
+    streams.push_back(OpenSafeStream(files[i].first, failure));
+    if (!streams.back()) return false;
+    if (failure) *failure = TSafeWriteFailure::kWrite;
     try {
-      streams.push_back(std::make_unique<TSafeFileStream>(files[i].first));
-      TSafeFileStream& stream = *streams.back();
-      if (failure) *failure = TSafeWriteFailure::kWrite;
-      if (!ReserveAndWrite(stream, files[i].second) || !stream.Finish(failure)) return false;
+      if (!ReserveAndWrite(*streams.back(), files[i].second) || !streams.back()->Finish(failure)) return false;
     } catch (const std::exception&) {
       return false;
     }
@@ -123,8 +260,9 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
   // A folder standing at a later name would stop its rename after an earlier one took effect.
   for (size_t i = 0; i < files.size(); ++i) {
     if (failedFile) *failedFile = i;
-    if (failure) *failure = TSafeWriteFailure::kCommit;
-    if (!CanReplaceFile(files[i].first)) return false;
+    const TSafeWriteFailure blocker = ReplaceBlocker(files[i].first);
+    if (failure) *failure = blocker == TSafeWriteFailure::kNone ? TSafeWriteFailure::kCommit : blocker;
+    if (blocker != TSafeWriteFailure::kNone) return false;
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (failedFile) *failedFile = i;
@@ -134,10 +272,10 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
 }
 
 bool TSafeFileBatch::Add(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure) {
-  if (failure) *failure = TSafeWriteFailure::kCreate;
+  std::unique_ptr<TSafeFileStream> stream = OpenSafeStream(fileName, failure);
+  if (!stream) return false;
+  if (failure) *failure = TSafeWriteFailure::kWrite;
   try {
-    auto stream = std::make_unique<TSafeFileStream>(fileName);
-    if (failure) *failure = TSafeWriteFailure::kWrite;
     if (!ReserveAndWrite(*stream, bytes) || !stream->FinishUnsynced(failure)) return false;
     files_.push_back(std::move(stream));
     return true;
@@ -147,17 +285,15 @@ bool TSafeFileBatch::Add(const std::string& fileName, const std::string& bytes, 
 }
 
 bool TSafeFileBatch::Commit(TSafeWriteFailure* failure) {
-  if (failure) *failure = TSafeWriteFailure::kWrite;
   std::set<std::string> folders;
   for (const auto& file : files_) folders.insert(file->TargetFolder());
-  for (const std::string& folder : folders)
-    if (!SyncFolder(folder, true)) return false;
+  // Each commit syncs its own file before the rename.
   for (const auto& file : files_)
     if (!file->Commit(failure)) return false;
   files_.clear();
   if (failure) *failure = TSafeWriteFailure::kCommit;
   for (const std::string& folder : folders)
-    if (!SyncFolder(folder, false)) return false;
+    if (!SyncPath(OpenableFolder(folder), O_DIRECTORY)) return false;
   if (failure) *failure = TSafeWriteFailure::kNone;
   return true;
 }
@@ -172,15 +308,22 @@ std::string FinalLinkTarget(const std::string& fileName) {
   return fileName;
 }
 
-bool CanReplaceFile(const std::string& fileName) {
-  if (fileName.empty() || fileName.back() == '/') return false;
+TSafeWriteFailure ReplaceBlocker(const std::string& fileName) {
+  if (fileName.empty()) return TSafeWriteFailure::kCreate;
+  if (fileName.back() == '/') return TSafeWriteFailure::kNotAFile;
   const std::string target = FinalLinkTarget(fileName);
   struct stat info {};
-  if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT;
-  if (S_ISDIR(info.st_mode)) return false;
-  const std::string folder = FolderOf(target);
-  return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+  if (::lstat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return TSafeWriteFailure::kNotAFile;
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    return TSafeWriteFailure::kCreate;
+  }
+  const std::string folder = OpenableFolder(FolderOf(target));
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return TSafeWriteFailure::kNoFolder;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? TSafeWriteFailure::kNone : TSafeWriteFailure::kCreate;
 }
+
+bool CanReplaceFile(const std::string& fileName) { return ReplaceBlocker(fileName) == TSafeWriteFailure::kNone; }
 
 TSafeFileStream::TFileSizeSignalGuard::TFileSizeSignalGuard() {
   const std::lock_guard<std::mutex> lock(signalMutex);
@@ -197,18 +340,22 @@ TSafeFileStream::TFileSizeSignalGuard::~TFileSizeSignalGuard() {
 }
 
 TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(FinalLinkTarget(fileName)) {
-  if (target_.empty() || target_.back() == '/') throw EStreamError("Cannot create file " + fileName);
+  const TSafeWriteFailure blocker = ReplaceBlocker(target_);
+  if (blocker == TSafeWriteFailure::kNotAFile || blocker == TSafeWriteFailure::kNoFolder)
+    throw ESafeFileError("Cannot replace " + fileName, blocker);
+  if (target_.empty()) throw ESafeFileError("Cannot create file " + fileName, TSafeWriteFailure::kCreate);
+  RemoveAbandonedTempFiles(target_);
   // A new file gets the bits of any newly created file; a replaced one keeps its own.
   const std::optional<mode_t> kept = PermissionsToKeep(target_);
   const int fd = CreateTempFile(target_, temp_, kept.value_or(0666));
-  if (fd < 0) throw EStreamError("Cannot create file " + fileName);
+  if (fd < 0) throw ESafeFileError("Cannot create file " + fileName, TSafeWriteFailure::kCreate);
   // The replaced file's bits in full, also those the umask took away at creation.
   if (kept) ::fchmod(fd, *kept);
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {
     ::close(fd);
     ::unlink(temp_.c_str());
-    throw EStreamError("Cannot create file " + fileName);
+    throw ESafeFileError("Cannot create file " + fileName, TSafeWriteFailure::kCreate);
   }
 }
 
@@ -280,7 +427,11 @@ bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   if (failure) *failure = TSafeWriteFailure::kWrite;
   if (!file_) return false;
   // A flush that failed earlier (a size query flushes too) leaves the error flag behind.
-  bool ok = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0 && (!sync || ::fsync(::fileno(file_)) == 0);
+  bool ok = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0;
+  const int fd = ::fileno(file_);
+  if (ok && sync) ok = ::fsync(fd) == 0;
+  // Only a start, as while writing: the sync at the commit still waits for every byte.
+  if (ok && !sync) ::sync_file_range(fd, writeBackFrom_, 0, SYNC_FILE_RANGE_WRITE);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) {
@@ -288,12 +439,24 @@ bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
     return false;
   }
   finished_ = true;
+  synced_ = sync;
   return true;
 }
 
 bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
   if (!finished_ && !Finish(failure)) return false;
   finished_ = false;
+  if (failure) *failure = TSafeWriteFailure::kWrite;
+  if (!synced_ && !SyncPath(temp_, O_NOFOLLOW)) {
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // What took the target's place since the start is left in place as well.
+  if (failure) *failure = TSafeWriteFailure::kNotAFile;
+  if (HoldsNonFile(target_)) {
+    ::unlink(temp_.c_str());
+    return false;
+  }
   if (failure) *failure = TSafeWriteFailure::kCommit;
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     ::unlink(temp_.c_str());

@@ -3,9 +3,17 @@
 // renamed over the target. A failed save leaves the old file exactly as it was.
 //
 // A symbolic link is written through: the file it leads to is replaced and the link stays.
-// The new file keeps the permission bits of the file it replaces. While a temporary file is
-// open, a file-size limit makes writes fail instead of ending the process (SIGXFSZ is held
-// ignored), so that limit reads as a full disk.
+// Only a regular file is ever replaced: when the link chain ends at a device, a FIFO, a
+// socket or a folder, nothing is written. The new file keeps the permission bits of the file
+// it replaces. While a temporary file is open, a file-size limit makes writes fail instead
+// of ending the process (SIGXFSZ is held ignored), so that limit reads as a full disk.
+//
+// A temporary file is named ".NAME.PID-START-RANDOM.tmp": the writer's process id and that
+// process's start time (clock ticks since boot, 0 when unknown), and the writer holds an open
+// file description lock on it while it writes. A save that was killed leaves its temporary
+// file behind; the next save of the same name removes every such file that no writer holds
+// locked and whose writer process is gone (no process of that id, or one that started at
+// another time, so that a reused id is not taken for the writer).
 #pragma once
 
 #include <cstdint>
@@ -18,15 +26,26 @@
 
 // The step at which an atomic replace failed.
 enum class TSafeWriteFailure {
-  kNone,    // the file was replaced
-  kCreate,  // the temporary file could not be created (folder missing, not writable, ...)
-  kWrite,   // writing, reserving space, flushing or closing failed (disk full, I/O error)
-  kCommit,  // the temporary file could not be renamed over the target (a folder of that name, ...)
+  kNone,      // the file was replaced
+  kCreate,    // the temporary file could not be created (folder not writable, ...)
+  kWrite,     // writing, reserving space, flushing or closing failed (disk full, I/O error)
+  kCommit,    // the temporary file could not be renamed over the target
+  kNoFolder,  // the target's folder does not exist
+  kNotAFile,  // the target is a device, a FIFO, a socket, a folder or a looping link
 };
 
-// The error text of a failed step: "Out of disk space" for a failed write, "File in use"
-// for the others.
+// The error text of a failed step: "Out of disk space" for a failed write, "Path not found"
+// for a missing folder, "File in use" for the others (a target that is not a regular file
+// among them, as a folder in the way always said).
 const char* SafeWriteFailureText(TSafeWriteFailure failure);
+
+// Thrown by TSafeFileStream when its temporary file cannot be made; Failure says why
+// (kCreate, kNoFolder or kNotAFile).
+class ESafeFileError : public EStreamError {
+ public:
+  ESafeFileError(const std::string& message, TSafeWriteFailure failure) : EStreamError(message), Failure(failure) {}
+  TSafeWriteFailure Failure;
+};
 
 // Replaces fileName by exactly the given bytes. True on success; otherwise the target is
 // untouched, no temporary file is left behind, and failure (when given) names the step.
@@ -44,9 +63,12 @@ bool WriteFilesAtomically(const std::vector<TFileBytes>& files, TSafeWriteFailur
 // links that starts there ends (that file need not exist yet). fileName when the chain loops.
 std::string FinalLinkTarget(const std::string& fileName);
 
-// Whether an atomic replace of fileName can take effect: true when nothing stands at its
-// final link target, or something other than a folder does and its folder lets entries be
-// created and renamed. Asked before a save so that it can fail before any work without touching the file.
+// What stops an atomic replace of fileName from taking effect: kNone when nothing stands at
+// its final link target, or a regular file does, and its folder lets entries be created and
+// renamed; kNoFolder, kNotAFile or kCreate otherwise. Asked before a save so that it can
+// fail before any work without touching the file.
+TSafeWriteFailure ReplaceBlocker(const std::string& fileName);
+// ReplaceBlocker(fileName) == kNone.
 bool CanReplaceFile(const std::string& fileName);
 
 // A stream that writes to a temporary file beside fileName and replaces fileName only on
@@ -54,7 +76,8 @@ bool CanReplaceFile(const std::string& fileName);
 // file is removed and the target stays as it was. Reading back and seeking are allowed.
 class TSafeFileStream : public TStream {
  public:
-  // Throws EStreamError when the temporary file cannot be created.
+  // Removes the temporary files that killed saves of the same name left behind. Throws
+  // ESafeFileError when the temporary file cannot be created.
   explicit TSafeFileStream(const std::string& fileName);
   ~TSafeFileStream() override;
   TSafeFileStream(const TSafeFileStream&) = delete;
@@ -74,11 +97,13 @@ class TSafeFileStream : public TStream {
   // Flushes, syncs and closes the temporary file, which waits for Commit. False when any
   // write so far or any of these steps failed; the temporary file is then removed.
   bool Finish(TSafeWriteFailure* failure = nullptr);
-  // Finish without the sync: the caller puts the data on disk before Commit (as
-  // TSafeFileBatch does for many files at once).
+  // Finish that leaves the sync to Commit and only starts the disk on the bytes, so that
+  // many files finished one after another (as TSafeFileBatch does) have little left to wait
+  // for when each is synced at its commit.
   bool FinishUnsynced(TSafeWriteFailure* failure = nullptr);
-  // Finishes when that has not been done yet, then renames over the target. False when any
-  // step failed; the target is then untouched. A second call returns false.
+  // Finishes when that has not been done yet, syncs a file finished unsynced, then renames
+  // over the target unless something other than a regular file has taken its place. False
+  // when any step failed; the target is then untouched. A second call returns false.
   bool Commit(TSafeWriteFailure* failure = nullptr);
   // Drops the temporary file; the target stays as it was.
   void Discard();
@@ -109,19 +134,21 @@ class TSafeFileStream : public TStream {
   bool failed_ = false;
   int64_t writeBackFrom_ = 0;
   bool finished_ = false;
+  bool synced_ = false;
 };
 
 // Many files replaced one by one, each atomically, made durable together: each added file is
-// written to its temporary file and closed without a sync of its own; Commit then syncs their
-// file system once, renames every one over its target and syncs the folders that changed. A
-// file is renamed only once its bytes are on disk, so even a crash leaves each target either
-// as it was or whole. Files not committed are dropped with the batch.
+// written to its temporary file and closed with its write-back started; Commit then syncs
+// each file and renames it over its target, and at the end syncs the folders that changed.
+// A file is renamed only once its bytes are on disk, so even a crash leaves each target
+// either as it was or whole. Only the batch's own files and folders are synced, never the
+// whole file system. Files not committed are dropped with the batch.
 class TSafeFileBatch {
  public:
   // False when the temporary file could not be made or written; nothing is kept for the file
   // then, and the files added before stay in the batch.
   bool Add(const std::string& fileName, const std::string& bytes, TSafeWriteFailure* failure = nullptr);
-  // False when the sync or a rename failed; the files renamed before stay replaced.
+  // False when a sync or a rename failed; the files renamed before stay replaced.
   bool Commit(TSafeWriteFailure* failure = nullptr);
 
  private:

@@ -150,6 +150,7 @@ bool TZipBox::ExtractToStream(const TBoxItem* item, TStream& stream) {
     }
     LastError = ErrorText::OutOfMemory;
     stream.WriteString(decoded.Bytes());
+    LastError.clear();
     return true;
   } catch (...) {
     return false;
@@ -169,7 +170,10 @@ bool TZipBox::ExtractRange(int first, int last, const std::string& folder, bool 
   if (!FolderExists(base)) return false;
   first = ClampIndex(first);
   last = ClampIndex(last);
-  if (last < first) return true;
+  if (last < first) {
+    LastError.clear();
+    return true;
+  }
   LastError = ErrorText::BadFilename;
   if (!NamesStayInside(first, last, usePaths)) return false;
   TSafeFileBatch batch;
@@ -204,7 +208,10 @@ bool TZipBox::AddToBatch(const TBoxItem* item, const std::string& fileName, bool
 
 bool TZipBox::CommitBatch(TSafeFileBatch& batch) {
   TSafeWriteFailure failure = TSafeWriteFailure::kWrite;
-  if (batch.Commit(&failure)) return true;
+  if (batch.Commit(&failure)) {
+    LastError.clear();
+    return true;
+  }
   LastError = SafeWriteFailureText(failure);
   return false;
 }

@@ -78,6 +78,7 @@ class TZipBox : public TObject {
   int32_t ItemIndex = -1;
   int32_t Phase = 0;
   TNotifyEvent OnProgress;
+  // Why the last operation failed; the extractions leave it empty when they succeed.
   std::string LastError;
 
  private:

@@ -65,6 +65,7 @@ bool TZipHandler::Inflate(TMemoryStream& stream, int64_t limit, std::string& err
   }
   stream.Bytes() = std::move(inflated);
   stream.Seek(0);
+  errorText.clear();
   return true;
 }
 

@@ -11,9 +11,9 @@ class TZipHandler : public TObject {
  public:
   // Inflates the zlib stream that starts at the stream's position, up to the end of the zlib
   // stream or of the input, asking zlib for 1,000 bytes at a time. On success the stream holds
-  // exactly the inflated bytes, at position 0. False when zlib rejects the data ("Out of
-  // memory") or the output would pass limit bytes ("Data corrupt"); the stream is then
-  // unchanged.
+  // exactly the inflated bytes, at position 0, and the error text is empty. False when zlib
+  // rejects the data ("Out of memory") or the output would pass limit bytes ("Data
+  // corrupt"); the stream is then unchanged.
   bool Inflate(TMemoryStream& stream, int64_t limit, std::string& errorText) const;
 };
 

@@ -3,6 +3,7 @@
 // save table checked by the bytes each file starts with and by independent readers, and
 // failed saves that leave the old file as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -332,27 +333,34 @@ TEST_F(DocumentTest, BlackAndWhiteFormatsWriteACopyAndKeepTheCanvasInColour) {
 }
 
 // Each failed save keeps the old file whole, leaves no temporary file and leaves the
-// document's name and flag as they were.
+// document's name and flag as they were. What stands at the name other than a file is left
+// as it was.
 TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
+  enum class Node { kNone, kFolder, kFifo };
   struct Case {
     const char* name;
     bool emptyPicture;
-    bool folderAtName;
+    Node atName;
     const char* error;
   };
   const Case cases[] = {
-      {"old.jpg", true, false, "Out of disk space"},
-      {"old.gif", true, false, "Out of memory"},
-      {"old.tbh", false, false, "Bad filename"},
-      {"taken.bmp", false, true, "File in use"},
-      {"missing/new.bmp", false, false, "Out of disk space"},
+      {"old.jpg", true, Node::kNone, "Out of disk space"},
+      {"old.gif", true, Node::kNone, "Out of memory"},
+      {"old.tbh", false, Node::kNone, "Bad filename"},
+      {"taken.bmp", false, Node::kFolder, "File in use"},
+      {"pipe.gsp", false, Node::kFifo, "File in use"},
+      {"missing/new.bmp", false, Node::kNone, "Path not found"},
+      {"missing/new.gif", false, Node::kNone, "Path not found"},
   };
   PaintColumns(canvas.Picture());
   const std::string path = SavedAndChanged("document.bmp");
   for (const Case& c : cases) {
     const std::string name = folder.File(c.name);
-    const bool oldFile = !c.folderAtName && std::filesystem::path(c.name).parent_path().empty();
-    if (c.folderAtName) std::filesystem::create_directory(name);
+    const bool oldFile = c.atName == Node::kNone && std::filesystem::path(c.name).parent_path().empty();
+    if (c.atName == Node::kFolder) std::filesystem::create_directory(name);
+    if (c.atName == Node::kFifo) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+    }
     if (oldFile) WriteWholeFile(name, "the old file");
     const std::vector<std::string> before = FolderEntries(folder.Path());
     if (c.emptyPicture) canvas.Picture().SetSize(0, 0);
@@ -360,6 +368,9 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(error, c.error) << c.name;
     if (oldFile) {
       EXPECT_EQ(ReadWholeFile(name), "the old file") << c.name;
+    }
+    if (c.atName == Node::kFifo) {
+      EXPECT_TRUE(std::filesystem::is_fifo(name)) << c.name;
     }
     EXPECT_EQ(FolderEntries(folder.Path()), before) << c.name;
     EXPECT_EQ(canvas.FileName, path) << c.name;

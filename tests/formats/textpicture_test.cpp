@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/Oracle.h"
 #include "common/PictureBytes.h"
 #include "formats/GeneralError.h"
@@ -159,13 +162,48 @@ TEST(TextPicture, RequiredColorCode) {
   }
 }
 
-TEST(TextPicture, ColoursBeyondThePaletteBecomeTheFirstColour) {
-  TTextPicture picture;
-  picture.Bitmap().SetSize(70, 1);
-  for (int x = 0; x < 70; ++x) picture.Bitmap().Canvas().SetPixel(x, 0, ColourOf(x));
-  TTextPicture read;
-  ASSERT_TRUE(read.LoadFromString(SavedBytes(picture)));
-  for (int x = 0; x < 70; ++x) EXPECT_EQ(read.Bitmap().Canvas().Pixel(x, 0), ColourOf(x < 64 ? x : 0)) << x;
+// The nearest colour of the palette, found the slow way: every entry tried, the first of
+// equal distance kept.
+TColor NearestOf(TColor colour, const std::vector<TColor>& palette) {
+  auto distance = [colour](TColor p) {
+    const int r = GetRValue(p) - GetRValue(colour), g = GetGValue(p) - GetGValue(colour),
+              b = GetBValue(p) - GetBValue(colour);
+    return r * r + g * g + b * b;
+  };
+  TColor nearest = palette.front();
+  for (TColor p : palette)
+    if (distance(p) < distance(nearest)) nearest = p;
+  return nearest;
+}
+
+// A picture of more colours than the code holds: the palette is the colours met first, as
+// ever, and every other colour is written as its nearest palette colour, so a gradient of
+// 569 colours comes back a gradient. The same holds where a lower code was chosen.
+TEST(TextPicture, ColoursBeyondThePaletteBecomeTheNearestPaletteColour) {
+  const struct {
+    int code;
+    int colours;
+  } cases[] = {{6, 569}, {2, 40}};
+  for (const auto& c : cases) {
+    TTextPicture picture;
+    picture.Bitmap().SetSize(c.colours, 3);
+    // A gradient along the rows; the palette is the first row's first colours.
+    for (int x = 0; x < c.colours; ++x)
+      for (int y = 0; y < 3; ++y)
+        picture.Bitmap().Canvas().SetPixel(x, y, RGB(x * 255 / (c.colours - 1), 255 - x * 200 / c.colours, y * 90));
+    std::vector<TColor> palette;
+    for (int y = 0; y < 3 && static_cast<int>(palette.size()) < (1 << c.code); ++y)
+      for (int x = 0; x < c.colours && static_cast<int>(palette.size()) < (1 << c.code); ++x)
+        if (std::find(palette.begin(), palette.end(), picture.Bitmap().Canvas().Pixel(x, y)) == palette.end())
+          palette.push_back(picture.Bitmap().Canvas().Pixel(x, y));
+    picture.SetColorCode(c.code);
+    TTextPicture read;
+    ASSERT_TRUE(read.LoadFromString(SavedBytes(picture)));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < c.colours; ++x)
+        ASSERT_EQ(read.Bitmap().Canvas().Pixel(x, y), NearestOf(picture.Bitmap().Canvas().Pixel(x, y), palette))
+            << c.code << ": " << x << "," << y;
+  }
 }
 
 TEST(TextPicture, LineLayouts) {

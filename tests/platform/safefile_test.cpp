@@ -2,14 +2,22 @@
 // failed stream leaves the old file and no temporary file behind.
 #include "platform/SafeFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "common/Oracle.h"
 
@@ -72,9 +80,10 @@ TEST(SafeFileStream, FailuresNameTheStep) {
   std::filesystem::create_directory(temp.File("folder"));
   TSafeWriteFailure failure = TSafeWriteFailure::kNone;
   EXPECT_FALSE(WriteFileAtomically(temp.File("missing/file"), "x", &failure));
-  EXPECT_EQ(failure, TSafeWriteFailure::kCreate);
+  EXPECT_EQ(failure, TSafeWriteFailure::kNoFolder);
+  EXPECT_EQ(std::string(SafeWriteFailureText(failure)), "Path not found");
   EXPECT_FALSE(WriteFileAtomically(temp.File("folder"), "x", &failure));
-  EXPECT_EQ(failure, TSafeWriteFailure::kCommit);
+  EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile);
   EXPECT_TRUE(std::filesystem::is_directory(temp.File("folder")));
   EXPECT_THROW(TSafeFileStream(temp.File("missing/file")), EStreamError);
   EXPECT_EQ(EntriesIn(temp.Path()), 1u);
@@ -177,8 +186,8 @@ TEST(SafeFileStream, JointReplaceTakesEffectOnlyWhenEveryFileIsWritten) {
     std::string second;
     TSafeWriteFailure failure;
   } cases[] = {
-      {temp.File("missing/card.JPG"), TSafeWriteFailure::kCreate},
-      {temp.File("folder"), TSafeWriteFailure::kCommit},
+      {temp.File("missing/card.JPG"), TSafeWriteFailure::kNoFolder},
+      {temp.File("folder"), TSafeWriteFailure::kNotAFile},
   };
   for (const auto& c : cases) {
     TSafeWriteFailure failure = TSafeWriteFailure::kNone;
@@ -206,7 +215,7 @@ TEST(SafeFileBatch, RenamesOnlyOnCommitAndKeepsWhatWasRenamedBeforeAFailure) {
   ASSERT_TRUE(batch.Add(kept, "new a"));
   TSafeWriteFailure failure = TSafeWriteFailure::kNone;
   EXPECT_FALSE(batch.Add(temp.File("missing/c.tbh"), "c", &failure));
-  EXPECT_EQ(failure, TSafeWriteFailure::kCreate);
+  EXPECT_EQ(failure, TSafeWriteFailure::kNoFolder);
   ASSERT_TRUE(batch.Add(added, "new b"));
   EXPECT_FALSE(std::filesystem::exists(added));
   ASSERT_TRUE(batch.Commit(&failure));
@@ -221,9 +230,248 @@ TEST(SafeFileBatch, RenamesOnlyOnCommitAndKeepsWhatWasRenamedBeforeAFailure) {
   ASSERT_TRUE(blocked.Add(temp.File("d"), "d"));
   std::filesystem::create_directory(temp.File("d"));
   EXPECT_FALSE(blocked.Commit(&failure));
-  EXPECT_EQ(failure, TSafeWriteFailure::kCommit);
+  EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile);
   EXPECT_EQ(ReadWholeFile(kept), "newer a");
   EXPECT_EQ(EntriesIn(temp.Path()), 3u);
+}
+
+// Makes a node of the given kind at path; false when this process may not (a device node
+// needs root).
+enum class TNodeKind { kDevice, kFifo, kSocket, kFolder };
+bool MakeNode(TNodeKind kind, const std::string& path) {
+  switch (kind) {
+    case TNodeKind::kDevice:  // a node like /dev/null's
+      return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case TNodeKind::kFifo:
+      return ::mkfifo(path.c_str(), 0666) == 0;
+    case TNodeKind::kSocket: {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      if (path.size() >= sizeof(address.sun_path)) return false;
+      std::strcpy(address.sun_path, path.c_str());
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+      if (fd >= 0) ::close(fd);
+      return bound;
+    }
+    case TNodeKind::kFolder:
+      return ::mkdir(path.c_str(), 0777) == 0;
+  }
+  return false;
+}
+
+mode_t TypeOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// A device, a FIFO, a socket or a folder is never replaced, named itself or reached through
+// a link: every way of writing fails before anything is written, with its own failure.
+TEST(SafeFileStream, OnlyARegularFileIsReplaced) {
+  const struct {
+    TNodeKind kind;
+    const char* name;
+    mode_t type;
+  } cases[] = {
+      {TNodeKind::kDevice, "device", S_IFCHR},
+      {TNodeKind::kFifo, "fifo", S_IFIFO},
+      {TNodeKind::kSocket, "socket", S_IFSOCK},
+      {TNodeKind::kFolder, "folder", S_IFDIR},
+  };
+  for (const auto& c : cases) {
+    TempFolder temp;
+    const std::string node = temp.File(c.name);
+    if (!MakeNode(c.kind, node)) {
+      EXPECT_NE(::geteuid(), 0u) << "only a device node may need root: " << c.name;
+      continue;
+    }
+    std::filesystem::create_symlink(c.name, temp.File("link"));
+    for (const std::string& name : {node, temp.File("link")}) {
+      EXPECT_EQ(ReplaceBlocker(name), TSafeWriteFailure::kNotAFile) << name;
+      TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+      EXPECT_FALSE(WriteFileAtomically(name, "settings", &failure)) << name;
+      EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile) << name;
+      EXPECT_EQ(std::string(SafeWriteFailureText(failure)), "File in use");
+      TSafeFileBatch batch;
+      EXPECT_FALSE(batch.Add(name, "brush", &failure)) << name;
+      EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile) << name;
+      EXPECT_FALSE(WriteFilesAtomically({{name, "page"}}, &failure)) << name;
+      EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile) << name;
+      try {
+        TSafeFileStream stream(name);
+        ADD_FAILURE() << "a stream opened for " << name;
+      } catch (const ESafeFileError& error) {
+        EXPECT_EQ(error.Failure, TSafeWriteFailure::kNotAFile) << name;
+      }
+    }
+    EXPECT_EQ(TypeOf(node), c.type) << c.name;
+    EXPECT_EQ(EntriesIn(temp.Path()), 2u) << c.name;
+  }
+
+  // A link chain that loops ends nowhere: the link itself is not replaced either.
+  TempFolder temp;
+  std::filesystem::create_symlink("b", temp.File("a"));
+  std::filesystem::create_symlink("a", temp.File("b"));
+  TSafeWriteFailure failure = TSafeWriteFailure::kNone;
+  EXPECT_FALSE(WriteFileAtomically(temp.File("a"), "x", &failure));
+  EXPECT_EQ(failure, TSafeWriteFailure::kNotAFile);
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.File("a")));
+  EXPECT_EQ(EntriesIn(temp.Path()), 2u);
+}
+
+// A child process that runs before, tells that it did, and waits until Release to run after
+// and end with _exit; or, killed, dies by SIGKILL right after before. What before left
+// behind is then left as a killed or a still running save leaves it.
+class TChildSave {
+ public:
+  TChildSave(const std::function<void()>& before, const std::function<bool()>& after, bool killed) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link_) != 0) return;
+    pid_ = ::fork();
+    // Each end stays open only on its own side, so that a child's death ends the wait.
+    ::close(link_[pid_ == 0 ? 0 : 1]);
+    if (pid_ != 0) return;
+    before();
+    if (killed) ::raise(SIGKILL);
+    char byte = 1;
+    if (::send(link_[1], &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(link_[1], &byte, 1, 0) != 1) ::_exit(2);
+    ::_exit(after() ? 0 : 1);
+  }
+  ~TChildSave() { Release(); }
+  TChildSave(const TChildSave&) = delete;
+  TChildSave& operator=(const TChildSave&) = delete;
+
+  // Waits until the child has run before; false when it died instead.
+  bool WaitReady() {
+    char byte = 0;
+    return pid_ > 0 && ::recv(link_[0], &byte, 1, 0) == 1;
+  }
+  // Lets the child run after and waits for its end; true when after returned true.
+  bool Release() {
+    if (pid_ <= 0) return false;
+    char byte = 1;
+    const bool released = ::send(link_[0], &byte, 1, MSG_NOSIGNAL) == 1;
+    int status = 0;
+    const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+    pid_ = 0;
+    ::close(link_[0]);
+    return released && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int link_[2] = {-1, -1};
+};
+
+// A save of file started and never ended: the stream is never destroyed.
+TSafeFileStream* StartSave(const std::string& file, const std::string& bytes) {
+  auto* stream = new TSafeFileStream(file);
+  stream->WriteString(bytes);
+  return stream;
+}
+
+// A save killed part way through: its temporary file stays, holding some of the bytes.
+void KillSave(const std::string& file) {
+  TChildSave killed([&file] { StartSave(file, std::string(100000, 'k'))->Size(); }, [] { return true; }, true);
+  EXPECT_FALSE(killed.WaitReady());
+  EXPECT_FALSE(killed.Release());
+}
+
+std::vector<std::string> TempFilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".tmp") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Saves that were killed left their temporary files; the next save of the same name removes
+// them, but not those of other names, nor files of a form no writer marks its names with.
+TEST(SafeFileStream, NextSaveRemovesWhatKilledSavesLeft) {
+  TempFolder temp;
+  const std::string file = temp.File("big.bmp");
+  WriteWholeFile(file, "old");
+  // Each killed save also removed what the one before it left.
+  for (int i = 0; i < 3; ++i) KillSave(file);
+  ASSERT_EQ(TempFilesIn(temp.Path()).size(), 1u);
+  KillSave(temp.File("other.bmp"));
+  WriteWholeFile(temp.File(".big.bmp.abcdefgh.tmp"), "not marked");
+  // This process's id with another start time: the writer was a process that had the id before.
+  WriteWholeFile(temp.File(".big.bmp." + std::to_string(::getpid()) + "-1-abcdefgh.tmp"), "reused id");
+  ASSERT_EQ(TempFilesIn(temp.Path()).size(), 4u);
+
+  ASSERT_TRUE(WriteFileAtomically(file, "new"));
+  EXPECT_EQ(ReadWholeFile(file), "new");
+  const std::vector<std::string> left = TempFilesIn(temp.Path());
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0], ".big.bmp.abcdefgh.tmp");
+  EXPECT_EQ(left[1].rfind(".other.bmp.", 0), 0u) << left[1];
+}
+
+// This process's start time as the system reports it: the 22nd field of its stat line.
+std::string OwnStartTime() {
+  const std::string line = ReadWholeFile("/proc/self/stat");
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return field;
+}
+
+// The temporary files of saves still under way are kept: one another process is writing,
+// one whose writer holds it locked though its process cannot be seen (as from another
+// process namespace), one of this process that waits for its batch's commit, and one that
+// this process's id and start time mark.
+TEST(SafeFileStream, NextSaveKeepsTheTemporaryFilesOfSavesUnderWay) {
+  TempFolder temp;
+  const std::string file = temp.File("big.bmp");
+  WriteWholeFile(file, "old");
+
+  TSafeFileStream* childStream = nullptr;
+  TChildSave running([&] { childStream = StartSave(file, "the other process's"); },
+                     [&] { return childStream->Commit(); }, false);
+  ASSERT_TRUE(running.WaitReady());
+  ASSERT_EQ(TempFilesIn(temp.Path()).size(), 1u);
+
+  KillSave(file);
+  std::vector<std::string> names = TempFilesIn(temp.Path());
+  ASSERT_EQ(names.size(), 2u);
+  std::vector<int> lockedFds;
+  for (const std::string& name : names) {
+    const int fd = ::open(temp.File(name).c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    // The running child's file is locked already; the killed one's now is.
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+      lockedFds.push_back(fd);
+    else if (fd >= 0)
+      ::close(fd);
+  }
+  ASSERT_EQ(lockedFds.size(), 1u);
+
+  TSafeFileBatch batch;
+  ASSERT_TRUE(batch.Add(file, "the batch's"));
+  const std::string marked =
+      temp.File(".big.bmp." + std::to_string(::getpid()) + "-" + OwnStartTime() + "-abcdefgh.tmp");
+  WriteWholeFile(marked, "this process's");
+  ASSERT_EQ(TempFilesIn(temp.Path()).size(), 4u);
+
+  ASSERT_TRUE(WriteFileAtomically(file, "this save's"));
+  EXPECT_EQ(ReadWholeFile(file), "this save's");
+  EXPECT_EQ(TempFilesIn(temp.Path()).size(), 4u);
+  std::filesystem::remove(marked);
+
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(ReadWholeFile(file), "the batch's");
+  ASSERT_TRUE(running.Release());
+  EXPECT_EQ(ReadWholeFile(file), "the other process's");
+  EXPECT_EQ(TempFilesIn(temp.Path()).size(), 1u);
+
+  // Once its lock is let go, the killed save's file goes with the next save.
+  for (const int fd : lockedFds) ::close(fd);
+  ASSERT_TRUE(WriteFileAtomically(file, "last"));
+  EXPECT_TRUE(TempFilesIn(temp.Path()).empty());
 }
 
 }  // namespace

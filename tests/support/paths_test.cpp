@@ -120,7 +120,7 @@ TEST_F(PathsTest, ReadFailuresSayFileNotFound) {
 TEST_F(PathsTest, WriteFailuresNameTheStepAndKeepTheOldFile) {
   std::string errorText;
   EXPECT_FALSE(WriteStringToFile(temp.File("no-such-folder/file"), "x", errorText));
-  EXPECT_EQ(errorText, "File in use");
+  EXPECT_EQ(errorText, "Path not found");
 
   fs::create_directory(temp.File("folder"));
   WriteWholeFile(temp.File("folder/inside"), "kept");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Oracle.h"
 #include "support/Blocks.h"
@@ -249,6 +250,33 @@ TEST_F(ZipBoxExtract, FlatKeepsExistingFilesAndReportsProgressBeforeEachItem) {
 
   EXPECT_TRUE(box.ExtractRange(3, 3, Folder(), false, true));
   EXPECT_EQ(ReadWholeFile(Folder() + "b3.tbh"), "brush 3") << "overwrite replaces";
+}
+
+// Every extraction that succeeds leaves no error text behind, whichever step set one last.
+TEST_F(ZipBoxExtract, SuccessLeavesNoErrorText) {
+  ASSERT_TRUE(Load(box, Item("stored", "", "S") + Item("packed", "", Zlib("packed bytes"), 1, 64)));
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"stored to a stream",
+       [&] {
+         TMemoryStream out;
+         return box.ExtractToStream(box.Items(0), out);
+       }},
+      {"packed to a stream",
+       [&] {
+         TMemoryStream out;
+         return box.ExtractToStream(box.Items(1), out);
+       }},
+      {"to a file", [&] { return box.ExtractToFile(box.Items(1), Folder() + "packed", true); }},
+      {"a kept file", [&] { return box.ExtractToFile(box.Items(1), Folder() + "packed", false); }},
+      {"a range", [&] { return box.ExtractRange(0, 1, Folder(), false, true); }},
+      {"an empty range", [&] { return box.ExtractRange(1, 0, Folder(), false, true); }},
+  };
+  for (const auto& [name, extract] : cases) {
+    box.LastError = "Out of memory";
+    EXPECT_TRUE(extract()) << name;
+    EXPECT_EQ(box.LastError, "") << name;
+  }
+  EXPECT_EQ(ReadWholeFile(Folder() + "packed"), "packed bytes");
 }
 
 TEST_F(ZipBoxExtract, WithPathsIntoSubFoldersAndRangesLimitedToTheBox) {
