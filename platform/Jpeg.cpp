@@ -143,13 +143,13 @@ bool TryResize(TBitmap& bitmap, int width, int height) noexcept {
   }
 }
 
-// A row of CMYK pixels (as libjpeg gives CMYK and YCCK files) as blue, green and red. Files
-// with an Adobe marker, as print software writes them, store the inks inverted (255: none).
-void InksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width, bool inverted) {
+// A row of CMYK pixels (as libjpeg gives CMYK and YCCK files) as blue, green and red. The
+// inks are taken as stored inverted (255: none), as print software writes them, whether or
+// not the file has an Adobe marker: djpeg and ImageMagick read every such file that way.
+void InksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width) {
   for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3) {
-    const auto paper = [&](int i) { return inverted ? inks[i] : 255 - inks[i]; };
-    const int key = paper(3);
-    for (int i = 0; i < 3; ++i) bgr[2 - i] = static_cast<uint8_t>((paper(i) * key + 127) / 255);
+    const int key = inks[3];
+    for (int i = 0; i < 3; ++i) bgr[2 - i] = static_cast<uint8_t>((inks[i] * key + 127) / 255);
   }
 }
 
@@ -260,7 +260,7 @@ bool RunDecompress(AttachSource attach, void* source, TBitmap& work, char* messa
       continue;
     }
     jpeg_read_scanlines(&cinfo, inks, 1);
-    InksToBgr(inks[0], row, cinfo.output_width, cinfo.saw_Adobe_marker);
+    InksToBgr(inks[0], row, cinfo.output_width);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
