@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImageReaderLimits.h"
 #include "shell/MainWindow.h"
 #include "support/Paths.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // A file that outgrows the size limit fails its write instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
+  SetImageReaderLimits();
   // The orderly exit ends the program, not the last window that closes.
   QApplication::setQuitOnLastWindowClosed(false);
   // The application has taken its own options out of argv; the rest are files, byte for byte.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImageReaderLimits.h"
+
 class BestTimes : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -38,6 +40,7 @@ template <typename Application = QGuiApplication, typename Prepare, typename Rep
 int RunWithBestTimes(int argc, char** argv, Prepare prepare, Report report) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   Application application(argc, argv);
+  SetImageReaderLimits();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   prepare();

@@ -18,6 +18,7 @@
 
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
+#include "platform/ImageReaderLimits.h"
 
 namespace {
 struct TOptions {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
+  SetImageReaderLimits();
   RegisterPictureFormats();
   TGlintscribe canvas;
   canvas.JpegMode = TJpegMode::jmPlain;

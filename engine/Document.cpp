@@ -158,9 +158,14 @@ TSaveRow SaveRowFor(const std::string& extension) {
 
 bool IsEmptyBitmap(const TBitmap& bitmap) { return bitmap.Width() < 1 || bitmap.Height() < 1; }
 
+// A GIF file declares no size of its own to read up to, so it is read whole, but only once
+// its first bytes show a GIF signature.
 bool DecodeGifFile(const std::string& fileName, TBitmap& work, std::string& errorText) {
   errorText = ErrorText::OutOfMemory;
   std::string bytes;
+  int64_t fileSize = 0, position = 0;
+  if (!ReadFileRange(fileName, bytes, errorText, fileSize, position, 6) || !CheckGifSignature(bytes, errorText))
+    return false;
   return ReadFileToString(fileName, bytes, errorText) && LoadGifFromString(&work, bytes, errorText);
 }
 

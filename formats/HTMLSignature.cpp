@@ -19,6 +19,51 @@ constexpr char kLineStart[] = "<div><img src=\"";
 constexpr char kLineEnd[] = "\"></div>";
 constexpr char kAddressStart[] = "file://localhost";
 constexpr int kLoadingSide = 200;
+// Longer than any address of a file that can exist (PATH_MAX bytes, each percent-escaped).
+constexpr size_t kMaxAddressBytes = size_t{1} << 20;
+
+// A page read in blocks, one byte at a time, so that no page is ever held whole.
+class TPageReader {
+ public:
+  explicit TPageReader(TStream& page) : page_(page) {}
+  // False at the end of the page.
+  bool Next(char& c) {
+    if (at_ == filled_) {
+      filled_ = static_cast<size_t>(page_.ReadUpTo(block_, sizeof block_));
+      at_ = 0;
+      if (filled_ == 0) return false;
+    }
+    c = block_[at_++];
+    return true;
+  }
+  // Reads on past the next c; false when the page ends first.
+  bool SkipPast(char wanted) {
+    for (char c = 0; Next(c);)
+      if (c == wanted) return true;
+    return false;
+  }
+
+ private:
+  TStream& page_;
+  char block_[65536];
+  size_t at_ = 0;
+  size_t filled_ = 0;
+};
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Reads past the first image tag (any case); false when the page has none.
+bool SkipPastImageTag(TPageReader& page) {
+  const std::string_view tag = kImageTag;
+  size_t matched = 0;
+  for (char c = 0; matched < tag.size();) {
+    if (!page.Next(c)) return false;
+    // No part of the tag begins again inside it, so a mismatch restarts at its first letter.
+    const char upper = UpperAscii(c);
+    matched = upper == tag[matched] ? matched + 1 : upper == tag[0] ? 1 : 0;
+  }
+  return true;
+}
 
 bool Unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -127,20 +172,36 @@ std::string THTMLSignature::AddressOfPath(const std::string& path) {
 std::string THTMLSignature::SignatureLine(const std::string& address) { return kLineStart + address + kLineEnd; }
 
 bool THTMLSignature::ImageSource(const std::string& html, std::string& address) {
+  TMemoryStream page(html);
+  return ImageSource(page, address);
+}
+
+bool THTMLSignature::ImageSource(TStream& page, std::string& address) {
   address.clear();
-  const size_t tag = UpperCaseAscii(html).find(kImageTag);
-  if (tag == std::string::npos) return false;
-  const size_t start = tag + sizeof kImageTag - 1;
-  size_t end = std::string::npos;
-  if (start < html.size() && (html[start] == '"' || html[start] == '\'')) {
-    end = html.find(html[start], start + 1);
-    if (end == std::string::npos || html.find('>', end) == std::string::npos) return false;
-    address = html.substr(start + 1, end - start - 1);
+  TPageReader reader(page);
+  char c = 0;
+  if (!SkipPastImageTag(reader) || !reader.Next(c)) return false;
+  std::string value;
+  const auto take = [&](char next) {
+    if (value.size() >= kMaxAddressBytes) return false;
+    value += next;
+    return true;
+  };
+  if (c == '"' || c == '\'') {
+    const char quote = c;
+    for (;;) {
+      if (!reader.Next(c)) return false;
+      if (c == quote) break;
+      if (!take(c)) return false;
+    }
+    if (!reader.SkipPast('>')) return false;
   } else {
-    end = html.find_first_of(" \t\r\n>", start);
-    if (end == std::string::npos || html.find('>', end) == std::string::npos) return false;
-    address = html.substr(start, end - start);
+    const std::string_view ends = " \t\r\n>";
+    for (bool more = true; ends.find(c) == std::string_view::npos; more = reader.Next(c))
+      if (!more || !take(c)) return false;
+    if (c != '>' && !reader.SkipPast('>')) return false;
   }
+  address = std::move(value);
   return !address.empty();
 }
 
@@ -166,10 +227,9 @@ std::string THTMLSignature::LocatePicture(const std::string& path, const std::st
 bool THTMLSignature::ReadPicture(TStream& stream, std::string& status) {
   status = ErrorText::OutOfMemory;
   if (!stream.Seek(0)) return false;
-  const std::string html = stream.ReadAll();
   std::string address, path;
   status = ErrorText::DataCorrupt;
-  if (!ImageSource(html, address) || !PathFromAddress(address, path)) return false;
+  if (!ImageSource(stream, address) || !PathFromAddress(address, path)) return false;
   status = ErrorText::OutOfMemory;
   TBitmap white(kLoadingSide, kLoadingSide);
   white.Canvas().Brush.Color = clWhite;

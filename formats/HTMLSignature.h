@@ -34,6 +34,9 @@ class THTMLSignature : public TPictureFrame {
   // The address in the first "<img src=" (any case) of the text; false when there is none,
   // it is empty, or no '>' follows it.
   static bool ImageSource(const std::string& html, std::string& address);
+  // The same for the page from the stream's position, read in blocks only as far as the tag
+  // and its '>'; an address longer than any file's path fails.
+  static bool ImageSource(TStream& page, std::string& address);
   // The local path of a file address: "file:" with the authority empty or "localhost" (or
   // absent), percent escapes decoded, the query and fragment dropped. False for any other
   // address, a path that is empty or ends in "/", or one holding a zero byte.

@@ -2,6 +2,7 @@
 // writer.
 #include "formats/OptimisedImage.h"
 
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -23,14 +24,21 @@ constexpr size_t kBmpHeaderRoom = 1024;
 // No deflate stream inflates to more than this many times its own length.
 constexpr int64_t kMaxDeflateRatio = 1032;
 
-// The five blocks that follow the header "OMIV1.0" and its zero byte. Blocks cut short
-// before their count read as empty; a negative count or missing bytes fail.
-bool ReadBlocks(const std::string& data, std::string (&blocks)[kBlockCount]) {
-  const size_t zero = data.find('\0');
-  if (zero == std::string::npos || data.compare(0, zero, TOptimisedImage::kMagic) != 0) return false;
-  int32_t position = static_cast<int32_t>(zero) + 2;
-  for (std::string& block : blocks)
-    if (!ReadBlock(position, data, block)) return false;
+// The five blocks that follow the header "OMIV1.0" and its zero byte, each read from the
+// stream by its count. Blocks cut short before their count read as empty; a negative count,
+// missing bytes or an end beyond the 32-bit range of positions fail.
+bool ReadBlocks(TStream& stream, std::string (&blocks)[kBlockCount]) {
+  const int64_t start = stream.Position();
+  const std::string header(TOptimisedImage::kMagic, sizeof TOptimisedImage::kMagic);
+  if (stream.ReadRange(start, static_cast<int64_t>(header.size())) != header) return false;
+  int64_t offset = static_cast<int64_t>(header.size());
+  for (std::string& block : blocks) {
+    const int32_t count = BytesToInt(stream.ReadRange(start + offset, kCountBytes));
+    offset += kCountBytes + count;
+    if (count < 0 || offset >= std::numeric_limits<int32_t>::max()) return false;
+    block = stream.ReadRange(start + offset - count, count);
+    if (static_cast<int64_t>(block.size()) != count) return false;
+  }
   return true;
 }
 
@@ -90,12 +98,17 @@ bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
 }
 
 bool TOptimisedImage::Decode(const std::string& data, std::string& errorText) {
+  TMemoryStream stream(data);
+  return Decode(stream, errorText);
+}
+
+bool TOptimisedImage::Decode(TStream& stream, std::string& errorText) {
   errorText = ErrorText::OutOfMemory;
   Force24Bit();
   try {
     errorText = ErrorText::UnknownFormat;
     std::string blocks[kBlockCount];
-    if (ReadBlocks(data, blocks) && KnownPayloadType(blocks[3])) {
+    if (ReadBlocks(stream, blocks) && KnownPayloadType(blocks[3])) {
       TBitmap picture;
       if (DecodePayload(blocks[3], std::move(blocks[4]), picture, errorText)) {
         Bitmap().Swap(picture);
@@ -221,10 +234,7 @@ bool TOptimisedImage::WriteOptimisedJpeg(const TBitmap* bitmap, const std::strin
   return WriteStringToFile(fileName, jpeg, errorText);
 }
 
-bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) {
-  const std::string data = stream.ReadAll();
-  return Decode(data, status);
-}
+bool TOptimisedImage::ReadPicture(TStream& stream, std::string& status) { return Decode(stream, status); }
 
 bool TOptimisedImage::WritePicture(TStream& stream, std::string& status) {
   std::string data;

@@ -29,6 +29,9 @@ class TOptimisedImage : public TPictureFrame {
   bool Encode(std::string& data, std::string& errorText);
   // Reads an OMI file into the picture; on failure (error text set) the picture is Reset.
   bool Decode(const std::string& data, std::string& errorText);
+  // The same for the OMI file at the stream's position, read block by block: its header is
+  // checked from the first bytes, and nothing after its last block is read.
+  bool Decode(TStream& stream, std::string& errorText);
   // The picture after a failed read: 300 x 300 white, no type, empty texts.
   void Reset();
 

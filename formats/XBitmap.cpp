@@ -1,6 +1,7 @@
 // TXBitmap: the header defines, the pixel array, read and written.
 #include "formats/XBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/ByteStream.h"
@@ -13,6 +14,9 @@ const std::string kLoading = "Loading";
 const std::string kSaving = "Saving";
 constexpr int kBytesPerLine = 10;
 constexpr uint8_t kWhite = 255;
+// Of each header line only this many bytes are looked at: far more than a "#define" or the
+// declaration before the bits, and a file without line breaks is not read into memory whole.
+constexpr int64_t kHeaderLineBytes = 4096;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -88,7 +92,8 @@ bool TXBitmap::ReadHeader(TStream& stream, TXBitmapHeader& header) {
     int64_t lineEnd = 0;
     int64_t unused = 0;
     while (bytes.ReadLine(pos, -1, lineStart, lineEnd, 0, unused)) {
-      const std::string line = UpperCaseAscii(bytes.ReadText(lineStart, lineEnd));
+      const std::string line =
+          UpperCaseAscii(bytes.ReadText(lineStart, std::min(lineEnd, lineStart + kHeaderLineBytes - 1)));
       if (StartsWith(line, "#DEFINE")) {
         const size_t width = line.find("_WIDTH");
         const size_t height = line.find("_HEIGHT");

@@ -5,10 +5,13 @@
 
 #include <QGuiApplication>
 
+#include "platform/ImageReaderLimits.h"
+
 inline void StartGuiApplication() {
   static int argc = 1;
   static char name[] = "glintscribe-fuzz";
   static char* argv[] = {name, nullptr};
   static QGuiApplication* application = new QGuiApplication(argc, argv);
   (void)application;
+  SetImageReaderLimits();
 }

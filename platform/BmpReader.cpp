@@ -9,12 +9,14 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/BmpHeader.h"
 #include "platform/LittleEndian.h"
 #include "platform/QtBridge.h"
 #include "platform/Stream.h"
+#include "platform/StreamDevice.h"
 
 namespace {
 constexpr char kNotValid[] = "Bitmap image is not valid";
@@ -60,11 +62,11 @@ class TChannel {
 
 // An uncompressed BMP must hold every row it declares; a short file is refused before the
 // decoder allocates the declared picture. Run-length files may end early by design.
-bool DeclaredPixelsPresent(const std::string& bytes, const TBmpHeader& header) {
+bool DeclaredPixelsPresent(int64_t fileBytes, const TBmpHeader& header) {
   if (header.InfoSize < 40 || (header.Compression != kBmpRgb && header.Compression != kBmpBitFields)) return true;
   if (std::abs(header.Width) > kMaxBitmapSide || header.Rows() > kMaxBitmapSide) return true;
   const int64_t rowBytes = (std::abs(header.Width) * header.BitCount + 31) / 32 * 4;
-  return header.PixelOffset + rowBytes * header.Rows() <= static_cast<int64_t>(bytes.size());
+  return header.PixelOffset + rowBytes * header.Rows() <= fileBytes;
 }
 
 // Whether our own decoders take the file: a picture with pixels whose data starts after its
@@ -83,14 +85,19 @@ uint8_t* PictureRow(TBitmap& bitmap, const TBmpHeader& header, int64_t fileRow) 
   return bitmap.Bits() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.RowBytes());
 }
 
-void DecodeUncompressed(const std::string& bytes, const TBmpHeader& header, TBitmap& bitmap) {
-  if (header.PixelOffset + header.RowBytes() * header.Rows() > static_cast<int64_t>(bytes.size()))
-    throw EStreamError(kNotValid);
+// The bytes of a file from offset on (none when it lies beyond the end).
+std::string_view From(const std::string& bytes, int64_t offset) {
+  return std::string_view(bytes).substr(std::min(static_cast<size_t>(offset), bytes.size()));
+}
+
+// The rows of an uncompressed 16- or 24-bit file; pixels starts with the first stored row.
+void DecodeUncompressed(std::string_view pixels, const TBmpHeader& header, TBitmap& bitmap) {
+  if (header.RowBytes() * header.Rows() > static_cast<int64_t>(pixels.size())) throw EStreamError(kNotValid);
   bitmap.SetSizeUninitialised(static_cast<int>(header.Width), static_cast<int>(header.Rows()));
   const TChannel red(header.Masks[0]), green(header.Masks[1]), blue(header.Masks[2]);
   const auto width = static_cast<size_t>(header.Width);
   for (int64_t row = 0; row < header.Rows(); ++row) {
-    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data() + header.PixelOffset + row * header.RowBytes());
+    const auto* in = reinterpret_cast<const uint8_t*>(pixels.data() + row * header.RowBytes());
     uint8_t* out = PictureRow(bitmap, header, row);
     if (header.BitCount == 24) {
       std::memcpy(out, in, width * 3);
@@ -105,13 +112,18 @@ void DecodeUncompressed(const std::string& bytes, const TBmpHeader& header, TBit
   }
 }
 
-// The colour table of a run-length file; indices it lacks read as black.
-TPalette ReadPalette(const std::string& bytes, const TBmpHeader& header) {
+// The number of colour table entries a run-length file declares.
+uint32_t PaletteCount(const TBmpHeader& header) {
   const uint32_t most = uint32_t{1} << header.BitCount;
-  const uint32_t count = header.ColoursUsed == 0 || header.ColoursUsed > most ? most : header.ColoursUsed;
-  if (header.PaletteOffset() + 4 * int64_t{count} > static_cast<int64_t>(bytes.size())) throw EStreamError(kNotValid);
+  return header.ColoursUsed == 0 || header.ColoursUsed > most ? most : header.ColoursUsed;
+}
+
+// The colour table of a run-length file from its first byte on; indices it lacks read as black.
+TPalette ReadPalette(std::string_view table, const TBmpHeader& header) {
+  const uint32_t count = PaletteCount(header);
+  if (4 * int64_t{count} > static_cast<int64_t>(table.size())) throw EStreamError(kNotValid);
   TPalette palette{};
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(palette[i].data(), bytes.data() + header.PaletteOffset() + 4 * i, 3);
+  for (uint32_t i = 0; i < count; ++i) std::memcpy(palette[i].data(), table.data() + 4 * i, 3);
   return palette;
 }
 
@@ -120,13 +132,14 @@ TPalette ReadPalette(const std::string& bytes, const TBmpHeader& header) {
 // indices as they stand. Pixels the data never reaches stay black, as in Qt's reader.
 class TRunLengthDecoder {
  public:
-  TRunLengthDecoder(const std::string& bytes, const TBmpHeader& header, TBitmap& bitmap)
-      : bytes_(bytes), header_(header), bitmap_(bitmap), palette_(ReadPalette(bytes, header)) {}
+  // table starts with the colour table, data with the first run.
+  TRunLengthDecoder(std::string_view table, std::string_view data, const TBmpHeader& header, TBitmap& bitmap)
+      : bytes_(data), header_(header), bitmap_(bitmap), palette_(ReadPalette(table, header)) {}
 
   void Run() {
     bitmap_.SetSizeUninitialised(static_cast<int>(header_.Width), static_cast<int>(header_.Rows()));
     std::memset(bitmap_.Bits(), 0, static_cast<size_t>(bitmap_.RowBytes()) * static_cast<size_t>(bitmap_.Height()));
-    size_t at = static_cast<size_t>(header_.PixelOffset);
+    size_t at = 0;
     while (at + 1 < bytes_.size() && row_ < header_.Rows()) {
       const uint8_t count = Byte(at), value = Byte(at + 1);
       at += 2;
@@ -170,7 +183,7 @@ class TRunLengthDecoder {
     return at + (dataBytes + 1) / 2 * 2;
   }
 
-  const std::string& bytes_;
+  const std::string_view bytes_;
   const TBmpHeader& header_;
   TBitmap& bitmap_;
   const TPalette palette_;
@@ -195,13 +208,24 @@ void ReadTrueColourRows(TStream& stream, int64_t start, const TBmpHeader& header
   bitmap.Swap(work);
 }
 
-void ReadThroughQt(const std::string& bytes, TBitmap& bitmap) {
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
+// Our own decoders, for a file whose header OwnKind takes: the colour table (used by
+// run-length files) and the pixel data, each from its first byte on.
+void DecodeOwnKind(std::string_view table, std::string_view pixels, const TBmpHeader& header, TBitmap& bitmap) {
+  if (!WithinPixelBudget(header.Width, header.Rows())) throw EOutOfMemory();
+  TBitmap work;
+  if (header.RunLength())
+    TRunLengthDecoder(table, pixels, header, work).Run();
+  else
+    DecodeUncompressed(pixels, header, work);
+  work.SetPixelFormat(TPixelFormat::pf24bit);
+  bitmap.Swap(work);
+}
+
+// Qt's reader takes the kinds ours do not; it reads from the device only what it asks for.
+// Its allocation limit is the one SetImageReaderLimits set at start-up.
+void ReadThroughQt(QIODevice& device, TBitmap& bitmap) {
+  QImageReader reader(&device, "bmp");
   reader.setDecideFormatFromContent(false);
-  QImageReader::setAllocationLimit(1024);
   const QSize size = reader.size();
   if (!size.isValid()) throw EStreamError(kNotValid);
   if (!WithinPixelBudget(size.width(), size.height())) throw EOutOfMemory();
@@ -209,35 +233,42 @@ void ReadThroughQt(const std::string& bytes, TBitmap& bitmap) {
   if (image.isNull()) throw EStreamError(kNotValid);
   ImageToBitmap(image, bitmap);
 }
+
 }  // namespace
 
 void ReadBmpFile(const std::string& bytes, TBitmap& bitmap) {
   TBmpHeader header;
   const bool known = ReadBmpHeader(bytes, header);
-  if (known && !OwnKind(header)) {
-    if (!DeclaredPixelsPresent(bytes, header)) throw EStreamError(kNotValid);
-    return ReadThroughQt(bytes, bitmap);
-  }
-  if (!known) return ReadThroughQt(bytes, bitmap);
-  if (!WithinPixelBudget(header.Width, header.Rows())) throw EOutOfMemory();
-  TBitmap work;
-  if (header.RunLength())
-    TRunLengthDecoder(bytes, header, work).Run();
-  else
-    DecodeUncompressed(bytes, header, work);
-  work.SetPixelFormat(TPixelFormat::pf24bit);
-  bitmap.Swap(work);
+  if (known && OwnKind(header))
+    return DecodeOwnKind(From(bytes, header.PaletteOffset()), From(bytes, header.PixelOffset), header, bitmap);
+  if (known && !DeclaredPixelsPresent(static_cast<int64_t>(bytes.size()), header)) throw EStreamError(kNotValid);
+  const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  ReadThroughQt(buffer, bitmap);
 }
 
+// Every BMP file starts with "BM"; anything else is refused from its first bytes. Of the
+// rest only what the header says the picture needs is read: the rows of an uncompressed
+// file, at most the longest coding of a run-length picture, and what Qt's reader asks for.
 void ReadBmpStream(TStream& stream, TBitmap& bitmap) {
   const int64_t start = stream.Position();
-  std::string head(static_cast<size_t>(std::clamp<int64_t>(stream.Size() - start, 0, kBmpHeaderBytes)), '\0');
-  head.resize(static_cast<size_t>(stream.ReadUpTo(head.data(), static_cast<int64_t>(head.size()))));
+  const std::string head = stream.ReadRange(start, kBmpHeaderBytes);
+  if (head.compare(0, 2, "BM") != 0) throw EStreamError(kNotValid);
   TBmpHeader header;
-  if (ReadBmpHeader(head, header) && OwnKind(header) && header.BitCount == 24) {
+  const bool known = ReadBmpHeader(head, header);
+  if (known && OwnKind(header)) {
     if (!WithinPixelBudget(header.Width, header.Rows())) throw EOutOfMemory();
-    return ReadTrueColourRows(stream, start, header, bitmap);
+    if (header.BitCount == 24) return ReadTrueColourRows(stream, start, header, bitmap);
+    const std::string table =
+        header.RunLength() ? stream.ReadRange(start + header.PaletteOffset(), 4 * int64_t{PaletteCount(header)}) : "";
+    const std::string pixels =
+        stream.ReadRange(start + header.PixelOffset, LargestBmpFileBytes(header) - header.PixelOffset);
+    return DecodeOwnKind(table, pixels, header, bitmap);
   }
+  if (known && !DeclaredPixelsPresent(stream.Size() - start, header)) throw EStreamError(kNotValid);
   if (!stream.Seek(start)) throw EStreamError(kNotValid);
-  ReadBmpFile(stream.ReadAll(), bitmap);
+  TStreamDevice device(stream);
+  ReadThroughQt(device, bitmap);
 }

@@ -1,8 +1,6 @@
 // TIcon: the largest image of an icon file, composed onto white.
 #include "platform/Icon.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "platform/LittleEndian.h"
 #include "platform/PixelBudget.h"
 #include "platform/QtBridge.h"
+#include "platform/StreamDevice.h"
 
 namespace {
 // The index of the image with the most pixels, -1 when none can be read.
@@ -32,29 +31,33 @@ int LargestImage(QImageReader& reader) {
 
 // Whites out the pixels that the AND mask of directory entry index marks transparent. The
 // decoder keeps the mask only for images with an alpha channel, so icons of 24 bits and
-// fewer would otherwise show their transparent pixels in the colour stored under them.
-void ApplyAndMask(const std::string& bytes, int index, QImage& image) {
-  const size_t entry = 6 + 16 * static_cast<size_t>(index);
-  if (bytes.size() < entry + 16) return;
-  const uint64_t offset = LittleEndianAt(bytes, entry + 12, 4);
-  if (offset + 40 > bytes.size() || LittleEndianAt(bytes, offset, 4) < 40) return;
-  const int64_t width = static_cast<int32_t>(LittleEndianAt(bytes, offset + 4, 4));
-  const int64_t height = static_cast<int32_t>(LittleEndianAt(bytes, offset + 8, 4)) / 2;
-  const int64_t bitCount = LittleEndianAt(bytes, offset + 14, 2);
+// fewer would otherwise show their transparent pixels in the colour stored under them. Only
+// the entry, the image's header and its mask are read from the file (at start in stream).
+void ApplyAndMask(TStream& stream, int64_t start, int index, QImage& image) {
+  const std::string entry = stream.ReadRange(start + 6 + 16 * int64_t{index}, 16);
+  if (entry.size() < 16) return;
+  const uint64_t offset = LittleEndianAt(entry, 12, 4);
+  const std::string info = stream.ReadRange(start + static_cast<int64_t>(offset), 40);
+  if (info.size() < 40 || LittleEndianAt(info, 0, 4) < 40) return;
+  const int64_t width = static_cast<int32_t>(LittleEndianAt(info, 4, 4));
+  const int64_t height = static_cast<int32_t>(LittleEndianAt(info, 8, 4)) / 2;
+  const int64_t bitCount = LittleEndianAt(info, 14, 2);
   if (bitCount >= 32 || width != image.width() || height != image.height() || width <= 0 || height <= 0) return;
-  int64_t colours = LittleEndianAt(bytes, offset + 32, 4);
+  int64_t colours = LittleEndianAt(info, 32, 4);
   if (bitCount <= 8 && colours == 0) colours = int64_t{1} << bitCount;
   if (bitCount > 8) colours = 0;
   const uint64_t xorRow = static_cast<uint64_t>((width * bitCount + 31) / 32 * 4);
   const uint64_t andRow = static_cast<uint64_t>((width + 31) / 32 * 4);
-  const uint64_t maskStart = offset + LittleEndianAt(bytes, offset, 4) + static_cast<uint64_t>(colours) * 4 +
-                             xorRow * static_cast<uint64_t>(height);
-  if (maskStart + andRow * static_cast<uint64_t>(height) > bytes.size()) return;
+  const uint64_t maskStart =
+      offset + LittleEndianAt(info, 0, 4) + static_cast<uint64_t>(colours) * 4 + xorRow * static_cast<uint64_t>(height);
+  const uint64_t maskBytes = andRow * static_cast<uint64_t>(height);
+  const std::string mask = stream.ReadRange(start + static_cast<int64_t>(maskStart), static_cast<int64_t>(maskBytes));
+  if (mask.size() < maskBytes) return;
   for (int y = 0; y < height; ++y) {
-    const size_t row = maskStart + andRow * static_cast<size_t>(height - 1 - y);
+    const size_t row = andRow * static_cast<size_t>(height - 1 - y);
     uchar* pixels = image.scanLine(y);
     for (int x = 0; x < width; ++x) {
-      if (!(static_cast<unsigned char>(bytes[row + static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8)))) continue;
+      if (!(static_cast<unsigned char>(mask[row + static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8)))) continue;
       std::fill(pixels + 3 * x, pixels + 3 * x + 3, uchar{255});
     }
   }
@@ -65,12 +68,12 @@ void TIcon::Assign(const TGraphic& source) {
   if (&source != this) AssignPicture(source);
 }
 
+// Qt's reader reads the directory and the image it takes through a device over the stream,
+// so no icon file is held whole.
 void TIcon::LoadFromStream(TStream& stream) {
-  const std::string bytes = stream.ReadAll();
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "ico");
+  const int64_t start = stream.Position();
+  TStreamDevice device(stream);
+  QImageReader reader(&device, "ico");
   reader.setDecideFormatFromContent(false);
   const int index = LargestImage(reader);
   if (index < 0 || !reader.jumpToImage(index)) throw EInvalidGraphic("Icon image is not valid");
@@ -82,7 +85,7 @@ void TIcon::LoadFromStream(TStream& stream) {
   QPainter painter(&onWhite);
   painter.drawImage(0, 0, image);
   painter.end();
-  ApplyAndMask(bytes, index, onWhite);
+  ApplyAndMask(stream, start, index, onWhite);
   ImageToBitmap(onWhite, MutableBitmap());
 }
 

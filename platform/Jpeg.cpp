@@ -143,18 +143,86 @@ bool TryResize(TBitmap& bitmap, int width, int height) noexcept {
   }
 }
 
-// A row of CMYK pixels (as libjpeg gives CMYK and YCCK files) as blue, green and red. Files
-// with an Adobe marker, as print software writes them, store the inks inverted (255: none).
-void InksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width, bool inverted) {
+// A row of CMYK pixels (as libjpeg gives CMYK and YCCK files) as blue, green and red. The
+// inks are taken as stored inverted (255: none), as print software writes them, whether or
+// not the file has an Adobe marker: djpeg and ImageMagick read every such file that way.
+void InksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width) {
   for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3) {
-    const auto paper = [&](int i) { return inverted ? inks[i] : 255 - inks[i]; };
-    const int key = paper(3);
-    for (int i = 0; i < 3; ++i) bgr[2 - i] = static_cast<uint8_t>((paper(i) * key + 127) / 255);
+    const int key = inks[3];
+    for (int i = 0; i < 3; ++i) bgr[2 - i] = static_cast<uint8_t>((inks[i] * key + 127) / 255);
   }
 }
 
+// Where compressed bytes come from: a libjpeg source set up on the decompressor.
+using AttachSource = void (*)(j_decompress_ptr cinfo, void* context);
+
+struct MemorySource {
+  const std::string* jpeg;
+  static void Attach(j_decompress_ptr cinfo, void* context) {
+    const std::string& jpeg = *static_cast<MemorySource*>(context)->jpeg;
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+  }
+};
+
+// A source that reads the stream in blocks as libjpeg asks for them, so that a file is read
+// only as far as its markers and scans go, and never held whole; skipped segments are
+// stepped over without being read. The end of the stream reads as an end-of-image marker,
+// as it does for a file in memory.
+struct StreamSource {
+  static constexpr size_t kBlock = 65536;
+  jpeg_source_mgr pub;
+  TStream* stream;
+  JOCTET block[kBlock];
+
+  static void Attach(j_decompress_ptr cinfo, void* context) {
+    auto* self = static_cast<StreamSource*>(context);
+    self->pub.init_source = [](j_decompress_ptr) {};
+    self->pub.fill_input_buffer = Fill;
+    self->pub.skip_input_data = Skip;
+    self->pub.resync_to_restart = jpeg_resync_to_restart;
+    self->pub.term_source = [](j_decompress_ptr) {};
+    self->pub.bytes_in_buffer = 0;
+    self->pub.next_input_byte = nullptr;
+    cinfo->src = &self->pub;
+  }
+  static StreamSource& Of(j_decompress_ptr cinfo) { return *reinterpret_cast<StreamSource*>(cinfo->src); }
+  static boolean Fill(j_decompress_ptr cinfo) {
+    StreamSource& self = Of(cinfo);
+    int64_t got = 0;
+    try {
+      got = self.stream->Read(self.block, kBlock);
+    } catch (...) {
+    }
+    if (got <= 0) {
+      self.block[0] = 0xFF;
+      self.block[1] = JPEG_EOI;
+      got = 2;
+    }
+    self.pub.next_input_byte = self.block;
+    self.pub.bytes_in_buffer = static_cast<size_t>(got);
+    return TRUE;
+  }
+  static void Skip(j_decompress_ptr cinfo, long count) {
+    StreamSource& self = Of(cinfo);
+    if (count <= 0) return;
+    const auto skip = static_cast<size_t>(count);
+    if (skip <= self.pub.bytes_in_buffer) {
+      self.pub.next_input_byte += skip;
+      self.pub.bytes_in_buffer -= skip;
+      return;
+    }
+    const int64_t beyond = static_cast<int64_t>(skip - self.pub.bytes_in_buffer);
+    self.pub.bytes_in_buffer = 0;
+    try {
+      const int64_t target = self.stream->Position() + beyond;
+      if (!self.stream->Seek(std::min(target, self.stream->Size()))) self.stream->Seek(self.stream->Size());
+    } catch (...) {
+    }
+  }
+};
+
 // The libjpeg part of decompression into work, which the caller owns.
-bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
+bool RunDecompress(AttachSource attach, void* source, TBitmap& work, char* message) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   jpeg_progress_mgr progress{};
@@ -169,7 +237,7 @@ bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
   cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
   progress.progress_monitor = LimitScans;
   cinfo.progress = &progress;
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+  attach(&cinfo, source);
   jpeg_read_header(&cinfo, TRUE);
   if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height))
     FailWith(reinterpret_cast<j_common_ptr>(&cinfo), ErrorText::OutOfMemory);
@@ -192,10 +260,30 @@ bool RunDecompress(const std::string& jpeg, TBitmap& work, char* message) {
       continue;
     }
     jpeg_read_scanlines(&cinfo, inks, 1);
-    InksToBgr(inks[0], row, cinfo.output_width, cinfo.saw_Adobe_marker);
+    InksToBgr(inks[0], row, cinfo.output_width);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// Decompresses from the source into bitmap, which keeps its picture on failure.
+bool Decompress(AttachSource attach, void* source, TBitmap& bitmap, std::string& error) {
+  try {
+    TBitmap work;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!RunDecompress(attach, source, work, message)) {
+      const bool overBudget = std::strcmp(message, ErrorText::OutOfMemory) == 0;
+      error = overBudget ? ErrorText::OutOfMemory : ErrorText::UnknownFormat;
+      return false;
+    }
+    work.SetPixelFormat(TPixelFormat::pf24bit);
+    bitmap.Swap(work);
+  } catch (...) {
+    error = ErrorText::OutOfMemory;
+    return false;
+  }
+  error.clear();
   return true;
 }
 
@@ -235,22 +323,19 @@ bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string&
 }
 
 bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error) {
+  MemorySource source{&jpeg};
+  return Decompress(MemorySource::Attach, &source, bitmap, error);
+}
+
+bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error) {
   try {
-    TBitmap work;
-    char message[JMSG_LENGTH_MAX] = {};
-    if (!RunDecompress(jpeg, work, message)) {
-      const bool overBudget = std::strcmp(message, ErrorText::OutOfMemory) == 0;
-      error = overBudget ? ErrorText::OutOfMemory : ErrorText::UnknownFormat;
-      return false;
-    }
-    work.SetPixelFormat(TPixelFormat::pf24bit);
-    bitmap.Swap(work);
+    auto source = std::make_unique<StreamSource>();
+    source->stream = &stream;
+    return Decompress(StreamSource::Attach, source.get(), bitmap, error);
   } catch (...) {
     error = ErrorText::OutOfMemory;
     return false;
   }
-  error.clear();
-  return true;
 }
 
 void TJPEGImage::SetCompressionQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
@@ -263,7 +348,7 @@ void TJPEGImage::Assign(const TGraphic& source) {
 
 void TJPEGImage::LoadFromStream(TStream& stream) {
   std::string error;
-  if (!DecompressJpeg(stream.ReadAll(), MutableBitmap(), error)) throw EInvalidGraphic(error);
+  if (!ReadJpeg(stream, MutableBitmap(), error)) throw EInvalidGraphic(error);
 }
 
 void TJPEGImage::SaveToStream(TStream& stream) {

@@ -19,6 +19,9 @@ bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string&
 // turned into RGB. False with "Out of memory" beyond the pixel budget and "Unknown format" for
 // any other failure; the bitmap is then unchanged.
 bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error);
+// The same for the JPEG file at the stream's position, read in blocks only as far as libjpeg
+// asks: a file that does not start as a JPEG is refused from its first bytes.
+bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error);
 
 class TJPEGImage : public TBitmapGraphic {
  public:

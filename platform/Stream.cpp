@@ -43,6 +43,14 @@ std::string TStream::ReadAll() {
   return result;
 }
 
+std::string TStream::ReadRange(int64_t position, int64_t count) {
+  const int64_t rest = Size() - position;
+  if (position < 0 || rest <= 0 || count <= 0 || !Seek(position)) return {};
+  std::string bytes(static_cast<size_t>(std::min(count, rest)), '\0');
+  bytes.resize(static_cast<size_t>(ReadUpTo(bytes.data(), static_cast<int64_t>(bytes.size()))));
+  return bytes;
+}
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
   if (count <= 0 || position_ >= Size()) return 0;
   const int64_t n = std::min(count, Size() - position_);

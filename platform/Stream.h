@@ -34,6 +34,9 @@ class TStream : public TObject {
   // Reads everything from the current position to the end, into a string sized once from
   // the stream's size.
   std::string ReadAll();
+  // Up to count bytes from the absolute position on, fewer where the stream ends; a string
+  // no longer than the stream holds, whatever count is.
+  std::string ReadRange(int64_t position, int64_t count);
   void WriteString(const std::string& bytes) { WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size())); }
 };
 

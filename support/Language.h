@@ -12,6 +12,10 @@
 class TLiteLanguage : public TObject {
  public:
   static constexpr int kMaxEntries = 5000;
+  // The largest language file read: room for all its pairs at 1 KiB a pair (an interface
+  // line and its translation, each with its count), and for the keys and header texts. A
+  // larger file is refused unread.
+  static constexpr int64_t kMaxFileBytes = int64_t{kMaxEntries} * 1024 + 65536;
   // Reads a whole file as ReadFileToString does: bytes, or false with an error text.
   using TFileReader = std::function<bool(const std::string& fileName, std::string& bytes, std::string& errorText)>;
 
@@ -40,7 +44,8 @@ class TLiteLanguage : public TObject {
   // program holds ("File in use") is tried 10 times, 20 ms apart; any other failure ends
   // the loading at once. A refused file leaves the table empty.
   bool Load();
-  // Reads the named file and parses it; false when it is missing, unreadable or refused.
+  // Reads the named file and parses it; false when it is missing, unreadable or refused (a
+  // file over kMaxFileBytes is refused as "Unknown format" without being read).
   bool LoadFromFile(const std::string& fileName);
   // Fills the table from the bytes of a whole language file; on any failure after the magic
   // the table is left empty (English). The last error text names the reason.
@@ -59,8 +64,9 @@ class TLiteLanguage : public TObject {
     std::string upperSource;
   };
 
-  // Reads the blocks after the magic into the table; false at the first fault.
-  bool ParseBlocks(const std::string& blocks);
+  // Reads the blocks of the file's bytes from the 1-based position after the magic into the
+  // table; false at the first fault.
+  bool ParseBlocks(const std::string& data, int32_t position);
 
   std::string languageName_;
   std::string headerText1_;

@@ -1,6 +1,7 @@
 // Reading the language file into the translation table: the magic "LLF2.0" and a zero byte,
 // then length-prefixed blocks scrambled with a repeating key: the file's two keys (under the
 // built-in keys), the entry count, the language name, four header texts, and the pairs.
+#include <filesystem>
 #include <string>
 
 #include "platform/ErrorTexts.h"
@@ -58,6 +59,13 @@ bool TLiteLanguage::Load() {
 bool TLiteLanguage::LoadFromFile(const std::string& fileName) {
   lastError_ = ErrorText::FileNotFound;
   if (!FileFound(fileName)) return false;
+  lastError_ = ErrorText::UnknownFormat;
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(fileName, failed);
+  if (!failed && size > static_cast<uintmax_t>(kMaxFileBytes)) {
+    Reset();
+    return false;
+  }
   std::string bytes;
   const bool read =
       fileReader_ ? fileReader_(fileName, bytes, lastError_) : ReadFileToString(fileName, bytes, lastError_);
@@ -70,7 +78,7 @@ bool TLiteLanguage::ParseLanguageData(const std::string& data) {
   if (zero >= kMagicSearch || data.compare(0, zero, kMagic) != 0) return false;
   Reset();
   try {
-    if (ParseBlocks(data.substr(zero + 1))) return true;
+    if (ParseBlocks(data, static_cast<int32_t>(zero) + 2)) return true;
   } catch (...) {
     lastError_ = ErrorText::OutOfMemory;
   }
@@ -78,8 +86,7 @@ bool TLiteLanguage::ParseLanguageData(const std::string& data) {
   return false;
 }
 
-bool TLiteLanguage::ParseBlocks(const std::string& blocks) {
-  int32_t position = 1;
+bool TLiteLanguage::ParseBlocks(const std::string& blocks, int32_t position) {
   if (!ReadScrambled(position, blocks, builtInKeyA_, kAddKey, fileKey1_) || fileKey1_.empty()) return false;
   if (!ReadScrambled(position, blocks, builtInKeyB_, kAddKey, fileKey2_) || fileKey2_.empty()) return false;
   std::string countBytes;

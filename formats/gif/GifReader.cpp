@@ -225,16 +225,20 @@ TColorTriple ColorToOpaqueTriple(const TColorTriple& colour) {
   return colour;
 }
 
+bool CheckGifSignature(const std::string& head, std::string& error) {
+  error = ErrorText::Unexpected;
+  if (head.size() < 6) return false;
+  error = ErrorText::UnknownFormat;
+  if (!SameLetters(head, 0, "gif")) return false;
+  error = ErrorText::DataCorrupt;
+  return SameLetters(head, 3, "87a") || SameLetters(head, 3, "89a");
+}
+
 bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error) {
   error = ErrorText::Unexpected;
-  if (!bitmap || data.size() < 6) return false;
+  if (!bitmap) return false;
   try {
-    if (!SameLetters(data, 0, "gif")) {
-      error = ErrorText::UnknownFormat;
-      return false;
-    }
-    error = ErrorText::DataCorrupt;
-    if (!SameLetters(data, 3, "87a") && !SameLetters(data, 3, "89a")) return false;
+    if (!CheckGifSignature(data, error)) return false;
     if (data.size() < kScreenDescriptorEnd) return false;
     TGifReadState state;
     state.screenWidth = std::max(WordAt(data, 6, 0), 1);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ImageReaderLimits.h"
+
 namespace {
 constexpr const char* kOwnHome = "GLINTSCRIBE_TEST_HOME";
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   static const TPrivateHome home;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
+  SetImageReaderLimits();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -2,15 +2,13 @@
 // sizes, the payload race against the compressed BMP made whole first, files checked block
 // by block with cjpeg, python3's zlib and netpbm as judges, and damaged files.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "common/ChildPeak.h"
 #include "common/Oracle.h"
 #include "common/PictureBytes.h"
 #include "common/PpmPixels.h"
@@ -382,22 +380,13 @@ std::string HeaderAndZeros(const std::string& header, int zeroMiB) {
 TEST(OptimisedImage, DeclaredSizeBeyondThePayloadIsRefusedBeforeInflating) {
   const std::string file = OmiFile("BMP", Block(HeaderAndZeros(BmpHeaderOf(16384, 16384), 512)));
   ASSERT_LT(file.size(), 1u << 20);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rusage before{}, after{};
-    ::getrusage(RUSAGE_SELF, &before);
-    TOptimisedImage picture;
-    std::string error;
-    const bool read = picture.Decode(file, error);
-    ::getrusage(RUSAGE_SELF, &after);
-    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
-    ::_exit(!read && error == "Out of memory" && grownKiB < 64 * 1024 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(RunsWithinPeak(
+      [&] {
+        TOptimisedImage picture;
+        std::string error;
+        return !picture.Decode(file, error) && error == "Out of memory";
+      },
+      64 * 1024));
 }
 
 // Pictures at the edge of the pixel budget save and open again: the inflation bound comes

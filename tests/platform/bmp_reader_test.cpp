@@ -12,6 +12,7 @@
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
 #include "platform/BmpReader.h"
+#include "platform/ImageReaderLimits.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -273,3 +274,20 @@ TEST(BmpReader, ShortOrOversizedFilesFailAndKeepThePicture) {
   }
 }
 }  // namespace
+
+// The allocation limit of Qt's readers is the program's, set once at start-up (the test main
+// sets it as the program's main does); a file that goes through Qt's reader, from memory or
+// from a stream, reads without changing it.
+TEST(BmpReader, ReadsThroughQtLeaveTheAllocationLimitAsTheProgramSetIt) {
+  EXPECT_EQ(QImageReader::allocationLimit(), kImageReaderLimitMiB);
+  std::string palette8 = RunLengthFile(2, 1, 8, 2, Bytes({0, 1, 0, 0}));
+  palette8.replace(30, 4, std::string(4, '\0'));
+  const int setByAnotherPart = kImageReaderLimitMiB / 2;
+  QImageReader::setAllocationLimit(setByAnotherPart);
+  const RgbPicture fromMemory = OurPixels(palette8), fromStream = StreamPixels(palette8);
+  EXPECT_EQ(QImageReader::allocationLimit(), setByAnotherPart);
+  SetImageReaderLimits();
+  EXPECT_EQ(fromMemory.rgb, QtPixels(palette8).rgb);
+  EXPECT_EQ(fromStream.rgb, QtPixels(palette8).rgb);
+  EXPECT_EQ(fromMemory.width, 2);
+}

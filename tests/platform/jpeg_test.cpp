@@ -3,6 +3,11 @@
 #include "platform/Jpeg.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "common/Oracle.h"
 #include "common/PpmPixels.h"
@@ -77,26 +82,72 @@ TEST(Jpeg, DecodingEqualsDjpeg) {
   EXPECT_EQ(ToPpm(decoded), djpeg.out);
 }
 
-// A CMYK file as print software writes it (inverted inks, Adobe marker), made by ImageMagick,
-// opens as the RGB picture that ImageMagick itself makes of it, to within 1 a channel.
-TEST(Jpeg, CmykFilesDecodeToRgb) {
+// A CMYK file of the sample's size written by libjpeg with the inks as they stand and no
+// Adobe marker, as some programs write them.
+std::string CmykWithoutAdobeMarker() {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&cinfo, &out, &outSize);
+  cinfo.image_width = static_cast<JDIMENSION>(Sample().Width());
+  cinfo.image_height = static_cast<JDIMENSION>(Sample().Height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_colorspace(&cinfo, JCS_CMYK);
+  cinfo.write_Adobe_marker = FALSE;
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(4 * cinfo.image_width);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const uint8_t* bgr = Sample().ScanLine(static_cast<int>(cinfo.next_scanline));
+    for (JDIMENSION x = 0; x < cinfo.image_width; ++x)
+      for (int i = 0; i < 4; ++i) row[4 * x + i] = static_cast<JSAMPLE>(i < 3 ? bgr[3 * x + i] : 255 - x * 9);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string jpeg(reinterpret_cast<const char*>(out), outSize);
+  std::free(out);
+  return jpeg;
+}
+
+int WorstDifference(const RgbPicture& ours, const RgbPicture& theirs) {
+  if (ours.width != theirs.width || ours.height != theirs.height) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < ours.rgb.size(); ++i)
+    worst =
+        std::max(worst, std::abs(static_cast<unsigned char>(ours.rgb[i]) - static_cast<unsigned char>(theirs.rgb[i])));
+  return worst;
+}
+
+// CMYK files with the Adobe marker (as ImageMagick and print software write them, inks
+// inverted) and without it open as the RGB pictures that djpeg and ImageMagick make of them,
+// to within 1 a channel: both tools take the inks as inverted either way.
+TEST(Jpeg, CmykFilesDecodeToRgbAsDjpegAndImageMagickReadThem) {
   TempFolder folder;
   WriteWholeFile(folder.File("in.ppm"), ToPpm(Sample()));
   ASSERT_EQ(
-      RunTool({"/usr/bin/convert", folder.File("in.ppm"), "-colorspace", "CMYK", folder.File("cmyk.jpg")}).exitCode, 0);
-  const ToolResult theirs = RunTool({"/usr/bin/convert", folder.File("cmyk.jpg"), "-colorspace", "sRGB", "ppm:-"});
-  ASSERT_EQ(theirs.exitCode, 0) << theirs.err;
-  TBitmap decoded;
-  std::string error;
-  ASSERT_TRUE(DecompressJpeg(ReadWholeFile(folder.File("cmyk.jpg")), decoded, error)) << error;
-  const RgbPicture ours = RgbOf(decoded), expected = ParsePpm(theirs.out);
-  ASSERT_EQ(ours.width, expected.width);
-  ASSERT_EQ(ours.height, expected.height);
-  int worst = 0;
-  for (size_t i = 0; i < ours.rgb.size(); ++i)
-    worst = std::max(worst,
-                     std::abs(static_cast<unsigned char>(ours.rgb[i]) - static_cast<unsigned char>(expected.rgb[i])));
-  EXPECT_LE(worst, 1);
+      RunTool({"/usr/bin/convert", folder.File("in.ppm"), "-colorspace", "CMYK", folder.File("marked.jpg")}).exitCode,
+      0);
+  WriteWholeFile(folder.File("unmarked.jpg"), CmykWithoutAdobeMarker());
+  for (const char* name : {"marked.jpg", "unmarked.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::string file = folder.File(name);
+    const ToolResult magick = RunTool({"/usr/bin/convert", file, "-colorspace", "sRGB", "ppm:-"});
+    const ToolResult djpeg = RunTool({"djpeg", "-pnm", file});
+    ASSERT_EQ(magick.exitCode, 0) << magick.err;
+    ASSERT_EQ(djpeg.exitCode, 0) << djpeg.err;
+    TBitmap decoded;
+    std::string error;
+    ASSERT_TRUE(DecompressJpeg(ReadWholeFile(file), decoded, error)) << error;
+    EXPECT_LE(WorstDifference(RgbOf(decoded), ParsePpm(magick.out)), 1);
+    EXPECT_LE(WorstDifference(RgbOf(decoded), ParsePpm(djpeg.out)), 1);
+  }
 }
 
 TEST(Jpeg, DamagedFilesFailWithATextAndKeepThePicture) {

@@ -139,6 +139,30 @@ TEST(LanguageFile, FiveThousandPairsLoad) {
   EXPECT_EQ(result, "T4999");
 }
 
+// A file at the size limit is read (its bytes after the pairs are never looked at); one byte
+// more and it is refused without being read, so a huge file costs no memory at start-up.
+TEST(LanguageFile, AFileOverTheSizeLimitIsRefusedUnread) {
+  const std::string fileName = TLiteLanguage::FileName();
+  for (const int64_t size : {TLiteLanguage::kMaxFileBytes, TLiteLanguage::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    WriteWholeFile(fileName, Made(kTable));
+    std::filesystem::resize_file(fileName, static_cast<uintmax_t>(size));
+    const bool withinLimit = size <= TLiteLanguage::kMaxFileBytes;
+    TLiteLanguage language(false);
+    int reads = 0;
+    language.SetFileReader([&](const std::string& name, std::string& bytes, std::string& errorText) {
+      ++reads;
+      return ReadFileToString(name, bytes, errorText);
+    });
+    EXPECT_EQ(language.Load(), withinLimit);
+    EXPECT_EQ(reads, withinLimit ? 1 : 0);
+    EXPECT_EQ(language.Count(), withinLimit ? 3 : 0);
+    EXPECT_EQ(language.LanguageName(), withinLimit ? "Deutsch" : "English");
+    if (!withinLimit) EXPECT_EQ(language.LastError(), "Unknown format");
+  }
+  std::filesystem::remove(fileName);
+}
+
 TEST(LanguageFile, AFileHeldByAnotherProgramIsTriedTenTimes) {
   const std::string fileName = TLiteLanguage::FileName();
   WriteWholeFile(fileName, Made(kTable));

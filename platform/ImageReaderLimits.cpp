@@ -1,0 +1,6 @@
+// The allocation limit of Qt's image readers.
+#include "platform/ImageReaderLimits.h"
+
+#include <QImageReader>
+
+void SetImageReaderLimits() { QImageReader::setAllocationLimit(kImageReaderLimitMiB); }
