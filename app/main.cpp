@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/MainWindow.h"
-#include "support/Paths.h"
+#include "support/EndOfRun.h"
 
 int main(int argc, char** argv) {
   // A file that outgrows the size limit fails its write instead of ending the program.

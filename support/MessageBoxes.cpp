@@ -1,14 +1,11 @@
-// The message boxes, the halt, the colour question, the one-pixel bitmap and TApp.
+// The message boxes, the colour question, the one-pixel bitmap and TApp.
 #include "support/MessageBoxes.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/Dialogs.h"
-#include "platform/ErrorTexts.h"
 #include "platform/ServiceInstance.h"
 #include "support/Language.h"
-#include "support/Paths.h"
 
 void ShowError(const std::string& message) {
   try {
@@ -36,12 +33,6 @@ bool AskWarning(const std::string& text) {
   } catch (...) {
     return false;
   }
-}
-
-void OutOfMemoryHalt() {
-  ShowError(ErrorText::OutOfMemory);
-  CleanUpAtEndOfRun();
-  std::exit(0);
 }
 
 bool PickColor(TColor& colour) {
