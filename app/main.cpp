@@ -8,7 +8,7 @@
 
 #include "platform/ImageReaderLimits.h"
 #include "shell/MainWindow.h"
-#include "support/Paths.h"
+#include "support/EndOfRun.h"
 
 int main(int argc, char** argv) {
   // A file that outgrows the size limit fails its write instead of ending the program.

@@ -1,15 +1,12 @@
-// The message boxes, the halt, the colour question, the one-pixel bitmap and TApp.
+// The message boxes, the colour question, the one-pixel bitmap and TApp.
 #include "support/MessageBoxes.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/Dialogs.h"
-#include "platform/ErrorTexts.h"
 #include "platform/ServiceInstance.h"
 #include "support/Language.h"
-#include "support/Paths.h"
 
 void ShowError(const std::string& message) { ShowError(message, {}); }
 
@@ -43,12 +40,6 @@ bool AskWarning(const std::string& text) {
   } catch (...) {
     return false;
   }
-}
-
-void OutOfMemoryHalt() {
-  ShowError(ErrorText::OutOfMemory);
-  CleanUpAtEndOfRun();
-  std::exit(0);
 }
 
 bool PickColor(TColor& colour) {

@@ -1,6 +1,6 @@
-// The error and warning boxes through which messages reach the user, the start-up failure
-// halt, the colour dialog, safe release of objects, a one-pixel 24-bit bitmap, and the
-// program-wide application data. Every helper catches its own exceptions.
+// The error and warning boxes through which messages reach the user, the colour dialog,
+// safe release of objects, a one-pixel 24-bit bitmap, and the program-wide application data.
+// Every helper catches its own exceptions.
 #pragma once
 
 #include <memory>
@@ -17,8 +17,6 @@ void ShowError(const std::string& message, const std::string& cause);
 // Warning icon, Yes and No, no owner window; the caption "Warning" is translated, the text is
 // shown as the caller gives it (already translated). True only when the user answered Yes.
 bool AskWarning(const std::string& text);
-// ShowError("Out of memory"), the end-of-run clean-up, then the end of the program with exit code 0.
-[[noreturn]] void OutOfMemoryHalt();
 
 // The colour dialog opened on colour; on confirmation colour takes the choice and the result
 // is true. Cancelled or failed: false, colour unchanged.

@@ -16,8 +16,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Stream.h"
 #include "support/General.h"
-#include "support/HelpExport.h"
-#include "support/PrinterProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -313,12 +311,4 @@ TPaths* Paths() {
 TZFile* ZFile() {
   static TZFile zfile;
   return &zfile;
-}
-
-// Each deletion is skipped without a data folder, where its name would be taken in the
-// current folder: a file of the user's that only shares the name.
-void CleanUpAtEndOfRun() {
-  if (TZFile* zfile = ZFile()) zfile->PurgeTempFiles();
-  DeletePrinterBitmap();
-  CleanUpFiles();
 }

@@ -1,6 +1,6 @@
 // The data folder and the file helpers: where the program keeps its own files, whole-file
 // reading and writing with error texts, snippets, copies, path-text helpers, the DOS file
-// time, the purge of stale temporary files and the clean-up at the end of a run.
+// time and the purge of stale temporary files.
 #pragma once
 
 #include <cstdint>
@@ -105,7 +105,3 @@ class TZFile : public TObject {
 // The one TPaths and the one TZFile.
 TPaths* Paths();
 TZFile* ZFile();
-
-// What the support library does at the end of a run: the purge, then the printing bitmap,
-// the exported help pages and "Test-Midi.mid" are deleted. Failures are ignored.
-void CleanUpAtEndOfRun();

@@ -158,7 +158,9 @@ TEST(LanguageFile, AFileOverTheSizeLimitIsRefusedUnread) {
     EXPECT_EQ(reads, withinLimit ? 1 : 0);
     EXPECT_EQ(language.Count(), withinLimit ? 3 : 0);
     EXPECT_EQ(language.LanguageName(), withinLimit ? "Deutsch" : "English");
-    if (!withinLimit) EXPECT_EQ(language.LastError(), "Unknown format");
+    if (!withinLimit) {
+      EXPECT_EQ(language.LastError(), "Unknown format");
+    }
   }
   std::filesystem::remove(fileName);
 }

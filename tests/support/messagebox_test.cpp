@@ -13,6 +13,7 @@
 #include "common/ScopedEnv.h"
 #include "common/ScriptedDesktop.h"
 #include "platform/Forms.h"
+#include "support/EndOfRun.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 

@@ -16,6 +16,7 @@
 
 #include "common/Oracle.h"
 #include "common/ScopedEnv.h"
+#include "support/EndOfRun.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,2 @@
+// Code that depends on the test helpers.
+#include "tests/common/Oracle.h"

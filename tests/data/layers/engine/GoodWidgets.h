@@ -1,0 +1,4 @@
+// engine/ holds the canvas widget, so it may include Widgets.
+#include <QWidget>
+
+#include "formats/Palette.h"

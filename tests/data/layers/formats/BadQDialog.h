@@ -1,0 +1,2 @@
+// A formats header that includes a Widgets dialog.
+#include <QDialog>

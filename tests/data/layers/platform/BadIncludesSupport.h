@@ -1,0 +1,2 @@
+// A platform header that reaches up into support/.
+#include "support/Paths.h"

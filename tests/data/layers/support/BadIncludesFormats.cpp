@@ -1,0 +1,3 @@
+// A support file that reaches up into formats/.
+#include "formats/Palette.h"
+#include "support/Paths.h"

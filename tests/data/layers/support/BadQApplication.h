@@ -1,0 +1,2 @@
+// A support header that includes the Widgets application.
+#include <QApplication>

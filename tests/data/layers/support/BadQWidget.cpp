@@ -1,0 +1,3 @@
+// A support file that includes a Widgets class header.
+#include <QWidget>
+#include <string>

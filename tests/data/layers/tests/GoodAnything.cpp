@@ -1,0 +1,4 @@
+// tests/ may include anything.
+#include <QWidget>
+
+#include "app/PicturePrinter.h"
