@@ -52,12 +52,13 @@ class TPageReader {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads past the first image tag (any case); false when the page has none.
+// Reads past the first image tag (any case); false when the page has none. A page is text:
+// a NUL byte before the tag means the file is something else, and nothing more is read.
 bool SkipPastImageTag(TPageReader& page) {
   const std::string_view tag = kImageTag;
   size_t matched = 0;
   for (char c = 0; matched < tag.size();) {
-    if (!page.Next(c)) return false;
+    if (!page.Next(c) || c == '\0') return false;
     // No part of the tag begins again inside it, so a mismatch restarts at its first letter.
     const char upper = UpperAscii(c);
     matched = upper == tag[matched] ? matched + 1 : upper == tag[0] ? 1 : 0;

@@ -55,7 +55,7 @@ class TTextScanner {
   bool Next(uint8_t& token) {
     for (;;) {
       uint8_t c;
-      if (!bytes_.ReadByte(pos_, c)) return false;
+      if (!bytes_.ReadByte(pos_, c) || (c == 0 && endAtNul_)) return false;
       ++pos_;
       const uint8_t kind = kByteClass[c];
       if (kind == kCommentOpen) {
@@ -75,6 +75,9 @@ class TTextScanner {
   }
   // The position after the last byte passed.
   int64_t Position() const { return pos_; }
+  // From now on a NUL byte ends the data: the header is text, and a file with binary bytes
+  // there is something else, which is not read on.
+  void EndAtNulByte() { endAtNul_ = true; }
 
  private:
   TByteStream& bytes_;
@@ -82,6 +85,7 @@ class TTextScanner {
   int64_t level_ = 0;
   int64_t interval_;
   int64_t checkpoint_;
+  bool endAtNul_ = false;
 };
 
 // Positions the stream after what a step read or wrote.
@@ -140,6 +144,7 @@ bool TTextPicture::ReadHeader(TStream* stream, int& code, int& width, int& heigh
     TByteStream bytes;
     bytes.Attach(stream);
     TTextScanner scan(bytes, stream->Position());
+    scan.EndAtNulByte();
     enum { kSeekStart, kCode, kWidth, kHeight, kPalette, kRest } state = kSeekStart;
     TByteBuffer digits;
     int slot = 0;

@@ -18,6 +18,18 @@ constexpr uint8_t kWhite = 255;
 // declaration before the bits, and a file without line breaks is not read into memory whole.
 constexpr int64_t kHeaderLineBytes = 4096;
 
+// An X Bitmap is C source text: a NUL byte within the first bytes of a header line (before
+// its line break) means the file is something else, and nothing more of it is read.
+bool HeaderLineIsText(TByteStream& bytes, int64_t pos) {
+  const int64_t last = std::min(bytes.Size(), pos + kHeaderLineBytes) - 1;
+  for (int64_t i = pos; i <= last; ++i) {
+    uint8_t c;
+    if (!bytes.ReadByte(i, c) || c == '\n' || c == '\r') return true;
+    if (c == 0) return false;
+  }
+  return true;
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -91,7 +103,7 @@ bool TXBitmap::ReadHeader(TStream& stream, TXBitmapHeader& header) {
     int64_t lineStart = 0;
     int64_t lineEnd = 0;
     int64_t unused = 0;
-    while (bytes.ReadLine(pos, -1, lineStart, lineEnd, 0, unused)) {
+    while (HeaderLineIsText(bytes, pos) && bytes.ReadLine(pos, -1, lineStart, lineEnd, 0, unused)) {
       const std::string line =
           UpperCaseAscii(bytes.ReadText(lineStart, std::min(lineEnd, lineStart + kHeaderLineBytes - 1)));
       if (StartsWith(line, "#DEFINE")) {

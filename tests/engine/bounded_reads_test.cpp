@@ -45,7 +45,7 @@ class BoundedReads : public testing::Test {
 };
 
 // Eight formats and their other spellings: each reader refuses the zeros from their first
-// bytes, and so does the bitmap retry after it.
+// bytes (the text formats at their first NUL byte), and so does the bitmap retry after it.
 TEST_F(BoundedReads, AGigabyteOfZerosIsRefusedFromItsFirstBytes) {
   for (const char* extension :
        {"ppm", "pgm", "pbm", "bmp", "gif", "jpg", "jpeg", "ico", "xbm", "gsp", "omi", "htm", "html"}) {
@@ -105,6 +105,24 @@ TEST_F(BoundedReads, ASmallPictureFollowedByAGigabyteReadsOnlyWhatItNeeds) {
         },
         kPeakLimitKiB))
         << file;
+  }
+}
+// The text formats have no signature at their first byte, so a NUL byte before their header
+// (or a signature's image tag) is what tells them apart from a binary file: such a file is
+// refused, where the same text without those bytes opens.
+TEST_F(BoundedReads, TextFormatsRefuseBinaryBytesBeforeTheirHeader) {
+  TGlintscribe writer;
+  PaintSample(writer.Picture());
+  std::string error;
+  for (const char* name : {"picture.xbm", "text.gsp", "signature.htm"}) {
+    const std::string file = folder.File(name);
+    ASSERT_TRUE(writer.SaveToFile(file, error)) << name << ": " << error;
+    const std::string text = ReadWholeFile(file);
+    TGlintscribe reader;
+    ASSERT_TRUE(reader.Open(file, error)) << name << ": " << error;
+    WriteWholeFile(file, std::string(16, '\0') + "\r\n" + text);
+    EXPECT_FALSE(reader.Open(file, error)) << name;
+    EXPECT_EQ(error, "Unknown format") << name;
   }
 }
 }  // namespace
