@@ -17,6 +17,7 @@
 
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
+#include "platform/CloseRequests.h"
 #include "platform/Forms.h"
 #include "platform/MessagePump.h"
 #include "platform/QtBridge.h"
@@ -73,7 +74,9 @@ std::string BytesText(int width, int height) {
 }
 }  // namespace
 
-TForm1::TForm1(std::vector<std::string> commandLine) : commandLine_(std::move(commandLine)) {
+TForm1::TForm1(std::vector<std::string> commandLine)
+    : commandLine_(std::move(commandLine)),
+      blockedCloseRequests_(std::make_unique<TBlockedCloseRequests>(*this, [this] { BlockedCloseRequest(); })) {
   CreateMainMenu();
   CreateStatusBar();
 }
@@ -241,6 +244,11 @@ void TForm1::DeferExit() {
   if (exitPending_) return;
   exitPending_ = true;
   QTimer::singleShot(kExitRetryMs, this, [this] { RetryDeferredExit(); });
+}
+
+void TForm1::BlockedCloseRequest() {
+  // As in closeEvent: an exit under way asks its own question, and an ended one is through.
+  if (!ended_ && !exiting_) DeferExit();
 }
 
 void TForm1::RetryDeferredExit() {

@@ -14,6 +14,7 @@
 #include "shell/MainMenu.h"
 
 class QLabel;
+class TBlockedCloseRequests;
 class TCompactSplash;
 class TGSGUI;
 struct TViewStatus;
@@ -106,6 +107,9 @@ class TForm1 : public QMainWindow {
   bool ExitBlocked() const;
   void DeferExit();
   void RetryDeferredExit();
+  // The window manager asked to close the window while a modal window blocked it, and Qt
+  // dropped the request: it is carried out as one that comes while busy.
+  void BlockedCloseRequest();
 
   std::vector<std::string> commandLine_;
   bool startingUp_ = false;
@@ -113,4 +117,5 @@ class TForm1 : public QMainWindow {
   bool exitPending_ = false;
   bool ended_ = false;
   bool busyCursor_ = false;
+  std::unique_ptr<TBlockedCloseRequests> blockedCloseRequests_;
 };

@@ -3,8 +3,10 @@
 # empty data folder unpacks the example TextBrushes, a drag stamps the typed text into the
 # picture named on the command line, Ctrl+S saves it and File > Exit writes the settings; the
 # second start reads them back, and its exit asks about the unsaved picture; a third start
-# with a missing file on the command line shows its error box above the splash. All of it
-# runs twice: without a window manager and under openbox (when it is installed).
+# with a missing file on the command line shows its error box above the splash; a fourth
+# ends by itself once the modal dialog that was open at the window manager's close request
+# has closed; a fifth, with no desktop opener on its path, answers Help with an error box.
+# All of it runs twice: without a window manager and under openbox (when it is installed).
 # Windows are found with xdotool's --sync searches, positions from the windows themselves.
 # Usage: end_to_end.sh PROGRAM. Exit code 77 (skipped) when xvfb-run is not installed.
 set -euo pipefail
@@ -40,6 +42,7 @@ fi
 program=$2
 work=$3
 manager=$4
+close_request="$(dirname "$(realpath "$0")")/close_request.py"
 mkdir -p "$XDG_DATA_HOME"
 data="$XDG_DATA_HOME/Corvandelworkshop"
 settings="$data/System/Critical/Settings/Glintscribe.ini"
@@ -56,8 +59,14 @@ fail() {
   exit 1
 }
 
+# Environment settings for the program go before its arguments, as for env: NAME=VALUE... --.
 start_program() {
-  timeout "$kStartSeconds" "$program" "$@" >"$work/program.log" 2>&1 &
+  local environment=()
+  if [[ "${1:-}" == *=* ]]; then
+    while [[ "$1" != -- ]]; do environment+=("$1"); shift; done
+    shift
+  fi
+  timeout "$kStartSeconds" env "${environment[@]}" "$program" "$@" >"$work/program.log" 2>&1 &
   pid=$!
 }
 
@@ -92,6 +101,7 @@ wait_program_end() {
   local status=0
   wait "$pid" || status=$?
   pid=
+  ((status != 124)) || fail "the program did not end within $kStartSeconds seconds"
   ((status == 0)) || fail "the program ended with exit code $status"
 }
 
@@ -191,3 +201,30 @@ wait_splash_closed
 choose_exit "$window"
 wait_program_end
 [[ "$(md5sum <"$saved_brush")" == "$brush_before" ]] || fail "the bad command line cost the saved TextBrush"
+
+echo "fourth start: a close request while a modal dialog is open is carried out when it closes"
+rm "$settings"
+start_program
+window=$(wait_window 'Untitled.bmp - Glintscribe')
+wait_splash_closed
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+r
+dialog=$(wait_window 'Resize')
+# The request a window manager sends when its close button is pressed; the program has it
+# queued before the next key reaches it.
+python3 "$close_request" "$window" || fail "the close request could not be sent"
+kill -0 "$pid" 2>/dev/null || fail "the program ended with the dialog open"
+xdotool search --onlyvisible --name '^Resize$' >/dev/null || fail "the close request took the dialog down"
+xdotool windowfocus --sync "$dialog" key Escape
+wait_program_end
+[[ -f "$settings" ]] || fail "the exit after the dialog wrote no settings"
+
+echo "fifth start: with no desktop opener, Help says that it failed"
+start_program PATH=/nonexistent --
+window=$(wait_window 'Untitled.bmp - Glintscribe')
+wait_splash_closed
+xdotool windowfocus --sync "$window" key --clearmodifiers F1
+box=$(wait_window 'Error')
+grep -q 'xdg-open' "$work/program.log" || fail "the cause of the failed Help is not on the error stream"
+xdotool windowfocus --sync "$box" key Return
+choose_exit "$window"
+wait_program_end

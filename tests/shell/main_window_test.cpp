@@ -2,7 +2,9 @@
 // writes back, the menus, the window size limit, and the exit with its question and its
 // guard against ending inside a running command, a wait or a modal dialog.
 #include <gtest/gtest.h>
+#include <xcb/xproto.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -26,8 +28,10 @@
 #include "engine/Glintscribe.h"
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
+#include "platform/CloseRequests.h"
 #include "platform/PictureRegistry.h"
 #include "platform/Tick.h"
+#include "shell/Commands.h"
 #include "shell/CompactSplash.h"
 #include "shell/GSGUI.h"
 #include "shell/MainWindow.h"
@@ -388,13 +392,87 @@ TEST_F(MainWindowTest, ACloseRequestInsideAModalDialogWaitsForIt) {
   QDialog dialog(form.get());
   QTimer::singleShot(0, &dialog, [&] {
     form->close();
-    QApplication::processEvents(QEventLoop::AllEvents, 3 * TForm1::kExitRetryMs);
+    QTest::qWait(3 * TForm1::kExitRetryMs);
     EXPECT_FALSE(form->Ended());
     EXPECT_NE(form->ViewController, nullptr);
     dialog.reject();
   });
   dialog.exec();
   EXPECT_TRUE(RunEventsUntil([&] { return form->Ended(); }));
+}
+
+// A client message as the X connection hands it to the native event filters; a window
+// manager's messages come through SendEvent, which sets the top bit of the type.
+void DeliverClientMessage(WId window, uint32_t type, uint32_t protocol) {
+  constexpr uint8_t kSentEvent = 0x80;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE | kSentEvent;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window);
+  event.type = type;
+  event.data.data32[0] = protocol;
+  qintptr result = 0;
+  EXPECT_FALSE(QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result))
+      << "the event is taken from Qt";
+}
+
+// Qt drops a window manager's close request for a window that a modal dialog blocks, before
+// the window hears of it: the request is caught among the native events and carried out,
+// once, when the dialog has closed. Other messages, and requests Qt delivers itself, are
+// left to Qt.
+TEST_F(MainWindowTest, AWindowManagersCloseRequestDuringAModalDialogIsCarriedOutAfterIt) {
+  constexpr TCloseAtoms kAtoms{301, 302};
+  SetCloseAtomLookup([=] { return kAtoms; });
+  class TExitCountingForm : public TForm1 {
+   public:
+    bool RunCommandParam(int id, const std::string& param) override {
+      exits += id == -CommandNumber(TCommandId::CloseDocument);
+      return TForm1::RunCommandParam(id, param);
+    }
+    int exits = 0;
+  };
+  struct Case {
+    const char* name;
+    bool duringDialog;
+    bool toOtherWindow;
+    uint32_t type;
+    uint32_t protocol;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"the close request", true, false, kAtoms.Protocols, kAtoms.DeleteWindow, true},
+      {"for another window", true, true, kAtoms.Protocols, kAtoms.DeleteWindow, false},
+      {"another message type", true, false, kAtoms.DeleteWindow, kAtoms.DeleteWindow, false},
+      {"another protocol", true, false, kAtoms.Protocols, kAtoms.Protocols, false},
+      {"while no dialog blocks the window", false, false, kAtoms.Protocols, kAtoms.DeleteWindow, false},
+  };
+  for (const Case& c : cases) {
+    TExitCountingForm form;
+    ASSERT_TRUE(form.FormCreate()) << c.name;
+    fs::remove(SettingsFileName());
+    const WId target = form.internalWinId() + (c.toOtherWindow ? 1 : 0);
+    ASSERT_NE(form.internalWinId(), 0u);
+    if (c.duringDialog) {
+      QDialog dialog(&form);
+      QTimer::singleShot(0, &dialog, [&] {
+        DeliverClientMessage(target, c.type, c.protocol);
+        QTest::qWait(3 * TForm1::kExitRetryMs);
+        EXPECT_FALSE(form.Ended()) << c.name;
+        dialog.reject();
+      });
+      dialog.exec();
+    } else {
+      DeliverClientMessage(target, c.type, c.protocol);
+    }
+    if (c.ends) {
+      EXPECT_TRUE(RunEventsUntil([&] { return form.Ended(); })) << c.name;
+      EXPECT_TRUE(FileFound(SettingsFileName())) << c.name;
+    }
+    QTest::qWait(3 * TForm1::kExitRetryMs);
+    EXPECT_EQ(form.Ended(), c.ends) << c.name;
+    EXPECT_EQ(form.exits, c.ends ? 1 : 0) << c.name;
+  }
+  SetCloseAtomLookup({});
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheModifiedMarkAtOnce) {
