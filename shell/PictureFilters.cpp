@@ -1,65 +1,79 @@
-// The controller's dialog filters and the save formats of the picture save list.
+// The controller's dialog filters and the save formats of the picture save list, made from
+// the table of picture formats.
 #include "shell/PictureFilters.h"
-
-#include <array>
 
 #include "support/General.h"
 #include "support/Language.h"
 #include "support/Paths.h"
 
 namespace {
-using TFlag = TSaveFormat::TFlag;
+// "*.htm;*.html": the row's extensions as the dialog's pattern.
+std::string PatternOf(const TPictureFormat& format) {
+  std::string pattern;
+  for (const char* extension : format.Extensions)
+    if (extension) pattern += (pattern.empty() ? "*." : ";*.") + LowerCaseAscii(extension);
+  return pattern;
+}
 
-// The picture save list in filter order (index 1 first).
-constexpr std::array<TSaveFormat, 14> kSaveFormats{{
-    {"BMP"},
-    {"JPG", TFlag::JpegMode, TJpegMode::jmOptimised},
-    {"JPG", TFlag::JpegMode, TJpegMode::jmPlain},
-    {"ICO", TFlag::Transparent, TJpegMode::jmPlain, true},
-    {"ICO", TFlag::Transparent, TJpegMode::jmPlain, false},
-    {"PPM"},
-    {"PGM"},
-    {"PBM"},
-    {"XBM"},
-    {"GSP"},
-    {"OMI"},
-    {"HTM"},
-    {"GIF", TFlag::Transparent, TJpegMode::jmPlain, false},
-    {"GIF", TFlag::Transparent, TJpegMode::jmPlain, true},
-}};
+// "Caption (*.ext)|pattern|": the caption, the first extension, the row's pattern.
+std::string FilterEntry(const std::string& caption, const TPictureFormat& format) {
+  return caption + " (*." + LowerCaseAscii(format.Extensions[0]) + ")|" + PatternOf(format) + "|";
+}
+
+std::string SaveCaption(const TSaveEntry& entry) {
+  const std::string caption = entry.Translated ? Translate(entry.Caption) : entry.Caption;
+  return *entry.Lead ? Translate(entry.Lead) + " " + caption : caption;
+}
+
+// The save entry at the 1-based place of the list and its row; null when there is none.
+const TSaveEntry* SaveEntryAt(int position, const TPictureFormat*& row) {
+  for (const TPictureFormat& format : PictureFormats())
+    for (const TSaveEntry& entry : format.SaveEntries)
+      if (entry.Position > 0 && entry.Position == position) {
+        row = &format;
+        return &entry;
+      }
+  return nullptr;
+}
+
+const TPictureFormat* OpenRowAt(int position) {
+  for (const TPictureFormat& format : PictureFormats())
+    if (format.OpenPosition > 0 && format.OpenPosition == position) return &format;
+  return nullptr;
+}
 }  // namespace
 
 std::string TextBrushFilter() { return Translate("TextBrushs") + " (*.tbh)|*.tbh"; }
 
 std::string PictureOpenFilter() {
-  return Translate("All Pictures") + " |*.bmp;*.ico;*.jpg;*.ppm;*.pgm;*.pbm;*.xbm;*.gsp;*.omi;*.htm;*.html;*.gif|" +
-         Translate("Jpeg") + " (*.jpg)|*.jpg|" + Translate("Bitmap") + " (*.bmp)|*.bmp|" + Translate("Icon") +
-         " (*.ico)|*.ico|" + Translate("Portable Pixelmap") + " (*.ppm)|*.ppm|" + Translate("Portable Graymap") +
-         " (*.pgm)|*.pgm|" + Translate("Portable Bitmap") + " (*.pbm)|*.pbm|" + Translate("X Bitmap") +
-         " (*.xbm)|*.xbm|" + Translate("Text Picture") + " (*.gsp)|*.gsp|" + Translate("Optimised Multiformat Image") +
-         " (*.omi)|*.omi|" + Translate("Signature") + " (*.htm)|*.htm;*.html|" + Translate("GIF") + " (*.gif)|*.gif|" +
-         Translate("All Files") + " (*.*)|*.*";
+  std::string all;
+  for (const TPictureFormat& format : PictureFormats())
+    if (format.OpenPosition > 0) all += (all.empty() ? "" : ";") + PatternOf(format);
+  std::string filter = Translate("All Pictures") + " |" + all + "|";
+  for (int position = 1; const TPictureFormat* format = OpenRowAt(position); ++position)
+    filter += FilterEntry(Translate(format->OpenCaption), *format);
+  return filter + Translate("All Files") + " (*.*)|*.*";
 }
 
 std::string PictureSaveFilter() {
-  return Translate("Bitmap") + " (*.bmp)|*.bmp|" + Translate("Optimised") + " " + Translate("Jpeg") +
-         " (*.jpg)|*.jpg|" + Translate("Jpeg") + " (*.jpg)|*.jpg|" + Translate("Transparent Icon") +
-         " (*.ico)|*.ico|Icon (*.ico)|*.ico|" + Translate("Portable Pixelmap") + " (*.ppm)|*.ppm|" +
-         Translate("Portable Graymap") + " (*.pgm)|*.pgm|" + Translate("Portable Bitmap") + " (*.pbm)|*.pbm|" +
-         Translate("X Bitmap") + " (*.xbm)|*.xbm|" + Translate("Text Picture") + " (*.gsp)|*.gsp|" +
-         Translate("Optimised Multiformat Image") + " (*.omi)|*.omi|" + Translate("Signature") +
-         " (*.htm)|*.htm;*.html|" + Translate("GIF") + " (*.gif)|*.gif|" + Translate("Transparent GIF") +
-         " (*.gif)|*.gif";
+  std::string filter;
+  const TPictureFormat* format = nullptr;
+  for (int position = 1; const TSaveEntry* entry = SaveEntryAt(position, format); ++position)
+    filter += FilterEntry(SaveCaption(*entry), *format);
+  filter.pop_back();
+  return filter;
 }
 
 TSaveFormat SaveFormatOf(int filterIndex) {
-  if (filterIndex < 1 || filterIndex > static_cast<int>(kSaveFormats.size())) return kSaveFormats[0];
-  return kSaveFormats[filterIndex - 1];
+  const TPictureFormat* format = nullptr;
+  const TSaveEntry* entry = SaveEntryAt(filterIndex, format);
+  if (!entry) entry = SaveEntryAt(1, format);
+  return {format->Extensions[0], entry->Flag, entry->JpegMode, entry->Transparent};
 }
 
 void ApplySaveFlag(const TSaveFormat& format, TGlintscribe& canvas) {
-  if (format.Flag == TFlag::JpegMode) canvas.JpegMode = format.JpegMode;
-  if (format.Flag == TFlag::Transparent) canvas.Transparent = format.Transparent;
+  if (format.Flag == TSaveFlag::JpegMode) canvas.JpegMode = format.JpegMode;
+  if (format.Flag == TSaveFlag::Transparent) canvas.Transparent = format.Transparent;
 }
 
 std::string WithSaveExtension(const std::string& name, const std::string& extension) {

@@ -4,25 +4,27 @@
 
 #include <string>
 
+#include "engine/Formats.h"
 #include "engine/Glintscribe.h"
 
 // "TextBrushs (*.tbh)|*.tbh", translated.
 std::string TextBrushFilter();
-// The 13 entries of the picture open dialog and the 14 of the picture save dialog.
+// The entries of the picture open dialog ("All Pictures" with every format's pattern, one
+// per format in its open place, "All Files") and of the picture save dialog (one per save
+// entry, in its place).
 std::string PictureOpenFilter();
 std::string PictureSaveFilter();
 
 // What one entry of the picture save list writes: the extension (upper case, no dot) and the
 // canvas save flag it sets, if any.
 struct TSaveFormat {
-  enum class TFlag { None, JpegMode, Transparent };
   const char* Extension = "BMP";
-  TFlag Flag = TFlag::None;
+  TSaveFlag Flag = TSaveFlag::None;
   TJpegMode JpegMode = TJpegMode::jmPlain;
   bool Transparent = false;
 };
 
-// The format of a 1-based filter index; any index outside 1..14 is Bitmap.
+// The format of a 1-based filter index; any index without an entry is Bitmap (the first).
 TSaveFormat SaveFormatOf(int filterIndex);
 // Sets the format's flag on the canvas (nothing for formats without one).
 void ApplySaveFlag(const TSaveFormat& format, TGlintscribe& canvas);

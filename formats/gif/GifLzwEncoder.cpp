@@ -134,34 +134,51 @@ size_t WorstCaseBytes(size_t count) { return count * 3 / 2 + count / 1024 + 16; 
 constexpr size_t kPackingSlack = sizeof(uint64_t);
 
 // The minimum code size byte, the bytes in sub-blocks of 255 (the last one shorter) and
-// the zero-length block that ends them.
-void AppendSubBlocks(const uint8_t* bytes, size_t size, std::string& data) {
-  data.reserve(size + size / 255 + 3);
-  data.push_back('\x08');
+// the zero-length block that ends them, handed to put one block at a time.
+bool PutSubBlocks(const uint8_t* bytes, size_t size, const TLzwSink& put) {
+  if (!put("\x08", 1)) return false;
   for (size_t p = 0; p < size; p += 255) {
     const size_t length = std::min<size_t>(255, size - p);
-    data.push_back(static_cast<char>(length));
-    data.append(reinterpret_cast<const char*>(bytes + p), length);
+    char block[256];
+    block[0] = static_cast<char>(length);
+    std::memcpy(block + 1, bytes + p, length);
+    if (!put(block, length + 1)) return false;
   }
-  data.push_back('\0');
+  return put("", 1);
 }
 }  // namespace
 
-bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
+bool WriteLzw(const std::string& indices, const TLzwSink& put, std::string& error) {
   const auto* index = reinterpret_cast<const uint8_t*>(indices.data());
   const size_t count = indices.size();
   error = ErrorText::Unexpected;
-  data.clear();
   if (count == 0) return false;
   try {
     const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(WorstCaseBytes(count) + kPackingSlack);
-    AppendSubBlocks(bytes.get(), PackCodes(index, count, bytes.get()), data);
+    const size_t size = PackCodes(index, count, bytes.get());
+    error = ErrorText::OutOfDiskSpace;
+    if (!PutSubBlocks(bytes.get(), size, put)) return false;
   } catch (...) {
-    data.clear();
     return false;
   }
   error.clear();
   return true;
+}
+
+bool EncodeLzw(const std::string& indices, std::string& data, std::string& error) {
+  data.clear();
+  const bool encoded = WriteLzw(
+      indices,
+      [&data](const char* bytes, size_t size) {
+        data.append(bytes, size);
+        return true;
+      },
+      error);
+  if (!encoded) {
+    data.clear();
+    if (!indices.empty()) error = ErrorText::Unexpected;
+  }
+  return encoded;
 }
 
 bool CompressLzw(std::string& indices, std::string& error) {

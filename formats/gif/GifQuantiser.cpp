@@ -38,9 +38,8 @@ void SetEntry(TGifPalette& palette, int entry, uint32_t colour) {
 }
 }  // namespace
 
-void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
+void TGifQuantiser::CollectDistinctColours(int width, int height, const TGifRowSource& rows) {
   present_.assign(size_t{1} << 18, 0);
-  const int width = bitmap.Width(), height = bitmap.Height();
   distinct_ = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(width) * height);
   uint64_t* const present = present_.data();
   uint32_t* const distinct = distinct_.get();
@@ -51,7 +50,7 @@ void TGifQuantiser::CollectDistinctColours(const TBitmap& bitmap) {
   runWords.fill(~uint64_t{0});
   uint32_t previous = kFreeSlot;
   for (int y = 0; y < height; ++y) {
-    ForEachColour(bitmap.ScanLine(y), width, [&](int x, uint32_t key) {
+    ForEachColour(rows(y), width, [&](int x, uint32_t key) {
       const bool repeated = key == previous;
       previous = key;
       uint64_t& word = *(repeated ? &runWords[x & 7] : &present[key >> 6]);
@@ -149,10 +148,14 @@ bool TGifQuantiser::TryStep(int step, TGifPalette& palette) {
 }
 
 void TGifQuantiser::Build(const TBitmap& bitmap, TGifPalette& palette) {
+  Build(bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, palette);
+}
+
+void TGifQuantiser::Build(int width, int height, const TGifRowSource& rows, TGifPalette& palette) {
   palette = TGifPalette{};
   SetEntry(palette, 0, kWhite);
   palette.Count = 1;
-  CollectDistinctColours(bitmap);
+  CollectDistinctColours(width, height, rows);
   step_ = 1;
   if (TryExactColours(palette)) return;
   exactColours_.clear();

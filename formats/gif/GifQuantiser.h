@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,10 +23,15 @@
 
 class TBitmap;
 
+// The pixels (three bytes each, blue, green, red) of row y of a picture.
+using TGifRowSource = std::function<const uint8_t*(int y)>;
+
 class TGifQuantiser {
  public:
   // The palette (blue, green, red) of the picture. Raises std::bad_alloc when memory runs out.
   void Build(const TBitmap& bitmap, TGifPalette& palette);
+  // The same for a picture of width x height whose rows come from rows.
+  void Build(int width, int height, const TGifRowSource& rows, TGifPalette& palette);
 
   int Step() const { return step_; }
   // The palette indices of count pixels (three scan-line bytes each) of the picture.
@@ -44,7 +50,7 @@ class TGifQuantiser {
   }
   uint8_t ExactIndexOf(uint32_t colour) const;
 
-  void CollectDistinctColours(const TBitmap& bitmap);
+  void CollectDistinctColours(int width, int height, const TGifRowSource& rows);
   bool TryExactColours(TGifPalette& palette);
   bool TryStep(int step, TGifPalette& palette);
   // Whether the colours other than white fall into more cells of the step than the palette

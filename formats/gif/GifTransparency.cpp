@@ -11,14 +11,34 @@
 namespace {
 constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
 constexpr uint8_t kNearWhite[3] = {0xFE, 0xFE, 0xFE};
+}  // namespace
 
-void MakeKeyTransparent(TBitmap& bitmap, int left, int right) {
-  uint8_t key[3];
-  std::memcpy(key, bitmap.ScanLine(0) + 3 * left, 3);
-  if (std::memcmp(key, kWhite, 3) == 0) return;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    uint8_t* pixel = bitmap.ScanLine(y) + 3 * left;
-    for (int x = left; x < right; ++x, pixel += 3) {
+int GifFrameCount(const tanimationinformation* animation, int width) {
+  if (!animation) return 1;
+  return std::clamp(animation->FrameCount, 1, std::max(width, 1));
+}
+
+int GifFrameCount(const TBitmap& bitmap) {
+  const auto* enhanced = dynamic_cast<const tbitmapenhanced*>(&bitmap);
+  return GifFrameCount(enhanced ? &enhanced->Animation : nullptr, bitmap.Width());
+}
+
+TGifTransparentRows::TGifTransparentRows(const TBitmap& bitmap, int frames)
+    : bitmap_(bitmap),
+      frameWidth_(std::max(bitmap.Width() / frames, 1)),
+      keys_(frames),
+      row_(3 * static_cast<size_t>(bitmap.Width())) {
+  for (int f = 0; f < frames; ++f) std::memcpy(keys_[f].data(), bitmap.ScanLine(0) + 3 * f * frameWidth_, 3);
+}
+
+// In each frame whose key is not white already, the key becomes white and white near-white.
+const uint8_t* TGifTransparentRows::Row(int y) {
+  std::memcpy(row_.data(), bitmap_.ScanLine(y), row_.size());
+  for (size_t f = 0; f < keys_.size(); ++f) {
+    const uint8_t* key = keys_[f].data();
+    if (std::memcmp(key, kWhite, 3) == 0) continue;
+    uint8_t* pixel = row_.data() + 3 * f * frameWidth_;
+    for (int x = 0; x < frameWidth_; ++x, pixel += 3) {
       if (std::memcmp(pixel, key, 3) == 0) {
         std::memcpy(pixel, kWhite, 3);
       } else if (std::memcmp(pixel, kWhite, 3) == 0) {
@@ -26,13 +46,7 @@ void MakeKeyTransparent(TBitmap& bitmap, int left, int right) {
       }
     }
   }
-}
-}  // namespace
-
-int GifFrameCount(const TBitmap& bitmap) {
-  const auto* enhanced = dynamic_cast<const tbitmapenhanced*>(&bitmap);
-  if (!enhanced) return 1;
-  return std::clamp(enhanced->Animation.FrameCount, 1, std::max(bitmap.Width(), 1));
+  return row_.data();
 }
 
 bool PrepareGifTransparency(TBitmap* bitmap, std::string& error) {
@@ -40,9 +54,11 @@ bool PrepareGifTransparency(TBitmap* bitmap, std::string& error) {
   if (!IsValidBitmap24(bitmap)) return false;
   error = ErrorText::OutOfMemory;
   try {
-    const int frames = GifFrameCount(*bitmap);
-    const int frameWidth = std::max(bitmap->Width() / frames, 1);
-    for (int f = 0; f < frames; ++f) MakeKeyTransparent(*bitmap, f * frameWidth, (f + 1) * frameWidth);
+    TGifTransparentRows rows(*bitmap, GifFrameCount(*bitmap));
+    for (int y = 0; y < bitmap->Height(); ++y) {
+      const uint8_t* row = rows.Row(y);
+      std::memcpy(bitmap->ScanLine(y), row, 3 * static_cast<size_t>(bitmap->Width()));
+    }
   } catch (...) {
     return false;
   }

@@ -2,6 +2,7 @@
 #include "formats/gif/GifWriter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/BitmapEnhanced.h"
 #include "formats/gif/GifLzwEncoder.h"
@@ -9,6 +10,7 @@
 #include "formats/gif/GifTransparency.h"
 #include "formats/gif/GifUtilities.h"
 #include "platform/ErrorTexts.h"
+#include "platform/Stream.h"
 
 namespace {
 // What the file says about the frames.
@@ -19,84 +21,112 @@ struct TGifFrameSettings {
   bool transparent = false;
 };
 
-TGifFrameSettings FrameSettingsOf(const TBitmap& bitmap) {
+TGifFrameSettings FrameSettingsOf(const TBitmap& bitmap, const tanimationinformation* animation) {
   TGifFrameSettings settings;
-  settings.frames = GifFrameCount(bitmap);
-  if (const auto* enhanced = dynamic_cast<const tbitmapenhanced*>(&bitmap)) {
-    const tanimationinformation& animation = enhanced->Animation;
-    settings.delay = std::clamp(animation.Delay / 10, 2, 32767);
-    settings.transparent = animation.Transparent;
+  settings.frames = GifFrameCount(animation, bitmap.Width());
+  if (animation) {
+    settings.delay = std::clamp(animation->Delay / 10, 2, 32767);
+    settings.transparent = animation->Transparent;
     settings.flags = 8 | (settings.transparent ? 1 : 0);
   }
   return settings;
 }
 
-bool AppendWord(int value, std::string& out) {
-  std::string word;
-  if (!WordToStr(value, 0, word)) return false;
-  out += word;
-  return true;
-}
+// Writes to the stream and remembers whether every byte went out.
+class TGifOutput {
+ public:
+  explicit TGifOutput(TStream& stream) : stream_(stream) {}
+  bool Put(const char* bytes, size_t size) {
+    ok_ = ok_ && stream_.Write(bytes, static_cast<int64_t>(size)) == static_cast<int64_t>(size);
+    return ok_;
+  }
+  bool Put(const std::string& bytes) { return Put(bytes.data(), bytes.size()); }
+  bool PutWord(int value) {
+    std::string word;
+    return WordToStr(value, 0, word) && Put(word);
+  }
+  bool Ok() const { return ok_; }
 
-void AppendColourTable(TGifPalette palette, std::string& out) {
+ private:
+  TStream& stream_;
+  bool ok_ = true;
+};
+
+bool PutColourTable(TGifPalette palette, TGifOutput& out) {
   SwapGifPaletteRB(palette);
   static_assert(sizeof(palette.Colors) == 768);
   std::string table;
   BufferToStr(palette.Colors.data(), sizeof(palette.Colors), table);
-  out += table;
+  return out.Put(table);
 }
 
 // The palette indices of frame f (columns f*width .. f*width + width - 1), row by row.
-std::string FrameIndices(const TBitmap& bitmap, const TGifQuantiser& quantiser, int f, int width, int height) {
+std::string FrameIndices(const TGifRowSource& rows, const TGifQuantiser& quantiser, int f, int width, int height) {
   std::string indices(static_cast<size_t>(width) * static_cast<size_t>(height), '\0');
   auto* out = reinterpret_cast<uint8_t*>(indices.data());
   for (int y = 0; y < height; ++y, out += width)
-    quantiser.MapPixels(bitmap.ScanLine(y) + 3 * static_cast<size_t>(f) * width, width, out);
+    quantiser.MapPixels(rows(y) + 3 * static_cast<size_t>(f) * width, width, out);
   return indices;
 }
 
-bool AppendFrame(const TBitmap& bitmap, const TGifQuantiser& quantiser, const TGifFrameSettings& settings, int f,
-                 int width, int height, std::string& out, std::string& error) {
-  out += "\x21\xF9\x04";
-  out.push_back(static_cast<char>(settings.flags));
-  if (!AppendWord(settings.delay, out)) return false;
-  out.append("\0\0\x2C\0\0\0\0", 7);
-  if (!AppendWord(width, out) || !AppendWord(height, out)) return false;
-  out.push_back('\0');
-  std::string data = FrameIndices(bitmap, quantiser, f, width, height);
-  if (!CompressLzw(data, error)) return false;
-  out += data;
-  return true;
+// error arrives as "Unexpected error".
+bool PutFrame(const TGifRowSource& rows, const TGifQuantiser& quantiser, const TGifFrameSettings& settings, int f,
+              int width, int height, TGifOutput& out, std::string& error) {
+  std::string control = "\x21\xF9\x04";
+  control.push_back(static_cast<char>(settings.flags));
+  if (!out.Put(control) || !out.PutWord(settings.delay) || !out.Put("\0\0\x2C\0\0\0\0", 7) || !out.PutWord(width) ||
+      !out.PutWord(height) || !out.Put("\0", 1)) {
+    if (!out.Ok()) error = ErrorText::OutOfDiskSpace;
+    return false;
+  }
+  return WriteLzw(
+      FrameIndices(rows, quantiser, f, width, height),
+      [&out](const char* bytes, size_t size) { return out.Put(bytes, size); }, error);
 }
 }  // namespace
+
+bool WriteGifToStream(const TBitmap& bitmap, const tanimationinformation* animation, TStream& stream,
+                      std::string& error) {
+  error = ErrorText::Unexpected;
+  if (bitmap.Width() < 1 || bitmap.Height() < 1 || bitmap.PixelFormat() != TPixelFormat::pf24bit) return false;
+  const TGifFrameSettings settings = FrameSettingsOf(bitmap, animation);
+  const int width = std::max(bitmap.Width() / settings.frames, 1);
+  const int height = bitmap.Height();
+  error = ErrorText::OutOfMemory;
+  try {
+    std::optional<TGifTransparentRows> transparentRows;
+    if (settings.transparent) transparentRows.emplace(bitmap, settings.frames);
+    const TGifRowSource rows = [&](int y) { return transparentRows ? transparentRows->Row(y) : bitmap.ScanLine(y); };
+    TGifQuantiser quantiser;
+    TGifPalette palette;
+    quantiser.Build(bitmap.Width(), height, rows, palette);
+    error = ErrorText::Unexpected;
+    TGifOutput out(stream);
+    if (!out.Put("GIF89a", 6) || !out.PutWord(width) || !out.PutWord(height) || !out.Put("\xB7\0\0", 3) ||
+        !PutColourTable(palette, out) ||
+        (settings.frames >= 2 && !out.Put("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19))) {
+      if (!out.Ok()) error = ErrorText::OutOfDiskSpace;
+      return false;
+    }
+    for (int f = 0; f < settings.frames; ++f) {
+      if (!PutFrame(rows, quantiser, settings, f, width, height, out, error)) return false;
+    }
+    error = ErrorText::OutOfDiskSpace;
+    if (!out.Put("\x3B", 1)) return false;
+  } catch (...) {
+    return false;
+  }
+  error.clear();
+  return true;
+}
 
 bool SaveGifToString(TBitmap* bitmap, std::string& data, std::string& error) {
   error = ErrorText::Unexpected;
   data.clear();
   if (!IsValidBitmap24(bitmap)) return false;
-  const TGifFrameSettings settings = FrameSettingsOf(*bitmap);
-  const int width = std::max(bitmap->Width() / settings.frames, 1);
-  const int height = bitmap->Height();
-  if (settings.transparent && !PrepareGifTransparency(bitmap, error)) return false;
-  error = ErrorText::OutOfMemory;
-  try {
-    TGifQuantiser quantiser;
-    TGifPalette palette;
-    quantiser.Build(*bitmap, palette);
-    error = ErrorText::Unexpected;
-    std::string out = "GIF89a";
-    if (!AppendWord(width, out) || !AppendWord(height, out)) return false;
-    out.append("\xB7\0\0", 3);
-    AppendColourTable(palette, out);
-    if (settings.frames >= 2) out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19);
-    for (int f = 0; f < settings.frames; ++f) {
-      if (!AppendFrame(*bitmap, quantiser, settings, f, width, height, out, error)) return false;
-    }
-    out.push_back('\x3B');
-    data.swap(out);
-  } catch (...) {
-    return false;
-  }
-  error.clear();
+  const auto* enhanced = dynamic_cast<const tbitmapenhanced*>(bitmap);
+  TMemoryStream stream;
+  if (!WriteGifToStream(*bitmap, enhanced ? &enhanced->Animation : nullptr, stream, error)) return false;
+  data.swap(stream.Bytes());
   return true;
 }

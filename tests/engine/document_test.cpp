@@ -3,7 +3,10 @@
 // save table checked by the bytes each file starts with and by independent readers, and
 // failed saves that leave the old file as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include "common/ScriptedDesktop.h"
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
+#include "formats/BitmapEnhanced.h"
+#include "formats/gif/GifUtilities.h"
+#include "formats/gif/GifWriter.h"
 #include "platform/Canvas.h"
 #include "platform/Jpeg.h"
 
@@ -243,6 +249,26 @@ TEST_F(DocumentTest, OpeningAGifDropsTheUndoCopyAndSavingKeepsIt) {
   EXPECT_TRUE(canvas.CanUndo());
 }
 
+// A transparent GIF streams from the canvas's own rows: the file has the bytes of the writer
+// given a copy, and the canvas keeps its pixels.
+TEST_F(DocumentTest, ATransparentGifSaveWritesFromThePictureWithoutChangingIt) {
+  PaintColumns(canvas.Picture());
+  canvas.Picture().Canvas().SetPixel(0, 0, kRed);
+  const std::vector<TColor> colours = PixelsOf(canvas.Picture());
+  for (const bool transparent : {false, true}) {
+    tbitmapenhanced copy;
+    InitAnimationInformation(copy.Animation);
+    copy.Animation.Transparent = transparent;
+    ASSERT_TRUE(AssignBitmap24(&copy, &canvas.Picture()));
+    std::string expected;
+    ASSERT_TRUE(SaveGifToString(&copy, expected, error)) << error;
+    const std::string path = folder.File("t.gif");
+    ASSERT_TRUE(canvas.SaveByExtension(path, transparent, error)) << error;
+    EXPECT_EQ(ReadWholeFile(path), expected) << transparent;
+    EXPECT_EQ(PixelsOf(canvas.Picture()), colours) << transparent;
+  }
+}
+
 // Save by extension: the first bytes of each file, and what ImageMagick takes it for.
 TEST_F(DocumentTest, TheExtensionChoosesTheFormatWritten) {
   struct Case {
@@ -376,6 +402,55 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(canvas.FileName, path) << c.name;
     EXPECT_TRUE(canvas.Modified) << c.name;
     PaintColumns(canvas.Picture());
+  }
+}
+
+// Every row of the format table, under each of its extensions and with each flag its save
+// entries set: a save that cannot write (a file-size limit of 64 bytes, in a child process,
+// which the limit binds) fails and keeps the old file byte for byte, leaves no temporary
+// file and leaves the document's name and flag as they were. A signature's picture beside
+// it is kept too.
+TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileForEveryFormat) {
+  const std::string old = std::string(100, 'o') + "\0\xFF the old file";
+  PaintColumns(canvas.Picture());
+  canvas.Picture().SetSize(40, 30);
+  const std::string path = SavedAndChanged("document.bmp");
+  for (const TPictureFormat& format : PictureFormats()) {
+    for (const char* extension : format.Extensions) {
+      if (!extension) continue;
+      // A row without save entries (TBH) is saved once, with the flags as they stand.
+      for (const TSaveEntry& entry : format.SaveEntries) {
+        if (entry.Position == 0 && &entry != &format.SaveEntries[0]) continue;
+        const std::string name = folder.File(std::string("old.") + extension);
+        const std::string beside = folder.File("old.JPG");
+        SCOPED_TRACE(name + " entry " + std::to_string(entry.Position));
+        WriteWholeFile(name, old);
+        if (name != beside) WriteWholeFile(beside, "the old picture");
+        const std::vector<std::string> before = FolderEntries(folder.Path());
+        if (entry.Flag == TSaveFlag::JpegMode) canvas.JpegMode = entry.JpegMode;
+        if (entry.Flag == TSaveFlag::Transparent) canvas.Transparent = entry.Transparent;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          const rlimit limit{64, 64};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          std::string childError;
+          const bool failed = !canvas.SaveToFile(name, childError);
+          ::_exit(failed && canvas.FileName == path && canvas.Modified ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail, or changed the document's name or flag";
+        EXPECT_EQ(ReadWholeFile(name), old);
+        if (name != beside) {
+          EXPECT_EQ(ReadWholeFile(beside), "the old picture");
+        }
+        EXPECT_EQ(FolderEntries(folder.Path()), before);
+        std::filesystem::remove(name);
+        std::filesystem::remove(beside);
+      }
+    }
   }
 }
 }  // namespace

@@ -1,5 +1,5 @@
 // The registration of the picture classes at start-up: every extension of the main window's
-// list gets its class and English description, nothing else is added, and a description is
+// list, GIF among them, gets its class and English description, nothing else is added, and a description is
 // translated only where it is shown.
 #include "engine/Formats.h"
 
@@ -11,6 +11,7 @@
 #include "formats/PortablePixelmap.h"
 #include "formats/TextPicture.h"
 #include "formats/XBitmap.h"
+#include "formats/gif/GifPicture.h"
 #include "platform/Bitmap.h"
 #include "platform/Icon.h"
 #include "platform/Jpeg.h"
@@ -50,6 +51,7 @@ TEST_F(FormatsTest, EveryExtensionGetsItsClassAndEnglishDescription) {
       {"OMI", "Optimised Multiformat Image", Creates<TOptimisedImage>},
       {"HTM", "Signature", Creates<THTMLSignature>},
       {"HTML", "Signature", Creates<THTMLSignature>},
+      {"GIF", "GIF", Creates<TGifPicture>},
       {"TBH", "TextBrush", Creates<TTextBrushViewer>},
   };
   for (const Case& c : cases) {
@@ -57,7 +59,7 @@ TEST_F(FormatsTest, EveryExtensionGetsItsClassAndEnglishDescription) {
     EXPECT_TRUE(c.creates(c.extension));
     EXPECT_EQ(FileFormatDescription(c.extension), c.description);
   }
-  for (const char* absent : {"WMF", "EMF", "GIF"}) {
+  for (const char* absent : {"WMF", "EMF"}) {
     EXPECT_EQ(CreateGraphicForExtension(absent), nullptr) << absent;
     EXPECT_EQ(DescriptionOf(absent), "") << absent;
   }
