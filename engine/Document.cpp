@@ -8,6 +8,7 @@
 #include "formats/GeneralError.h"
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 #include "platform/PictureRegistry.h"
 #include "platform/SafeFile.h"
 #include "support/Paths.h"
@@ -28,54 +29,70 @@ void TakeLoadedPicture(TGraphic& graphic, TBitmap& work, std::string& errorText)
 }
 
 // The file through the class registered for its extension, else, with the retry, as a
-// Windows bitmap. Without the retry a reader's failure gives its own text.
+// Windows bitmap. Without the retry a reader's failure gives its own text; with it, reason
+// takes the registered class's message, or the bitmap reader's when no class is registered
+// for the extension.
 bool LoadRegisteredFile(const std::string& fileName, bool bitmapRetry, TPicture& picture, TBitmap& fallback,
-                        TGraphic*& loaded, std::string& errorText) {
+                        TGraphic*& loaded, TErrorText& error, std::string& reason) {
   try {
     picture.LoadFromFile(fileName);
     loaded = picture.Graphic();
     return true;
-  } catch (const EGeneralError& error) {
-    if (!bitmapRetry) errorText = error.what();
-  } catch (...) {
+  } catch (const EGeneralError& failure) {
+    if (bitmapRetry) {
+      reason = failure.what();
+    } else {
+      error = failure.what();
+    }
+  } catch (const std::exception& failure) {
+    reason = failure.what();
   }
   if (!bitmapRetry) return false;
   try {
     fallback.LoadFromFile(fileName);
     loaded = &fallback;
     return true;
-  } catch (...) {
+  } catch (const std::exception& error) {
+    if (!CreateGraphicForExtension(GetFileExtension(fileName, true))) reason = error.what();
     return false;
   }
 }
+
+// The cause of a failed step on the file: the system's reason noted meanwhile, else the
+// reader's message, else the file's name alone.
+std::string FileCause(const TFailureCause& noted, const std::string& fileName, const std::string& reason) {
+  if (!noted.Reason().empty()) return noted.Reason();
+  return reason.empty() ? fileName : fileName + ": " + reason;
+}
 }  // namespace
 
-bool TGlintscribe::Open(const std::string& fileName, std::string& errorText) {
-  return LoadFromFile(false, fileName, errorText);
-}
+bool TGlintscribe::Open(const std::string& fileName, TErrorText& error) { return LoadFromFile(false, fileName, error); }
 
-bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText) {
+bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, TErrorText& error) {
   bool result = false;
+  const TFailureCause noted;
+  std::string reason;
   try {
-    errorText = ErrorText::OutOfMemory;
+    error = ErrorText::OutOfMemory;
     TPicture picture;
     TBitmap fallback;
     TBitmap work;
     work.SetPixelFormat(TPixelFormat::pf24bit);
-    errorText = ErrorText::FileNotFound;
+    error = ErrorText::FileNotFound;
     if (!FileFound(fileName)) {
       result = false;
     } else if (!AskPermission(OnQueryOpen)) {
       result = true;
     } else {
-      errorText = ErrorText::UnknownFormat;
+      error = ErrorText::UnknownFormat;
       const TPictureFormat* format = PictureFormatOf(GetFileExtension(fileName, true));
       TGraphic* loaded = nullptr;
-      const bool read = LoadRegisteredFile(fileName, !format || format->BitmapRetry, picture, fallback, loaded, errorText);
+      const bool read =
+          LoadRegisteredFile(fileName, !format || format->BitmapRetry, picture, fallback, loaded, error, reason);
       if (read) {
-        errorText = ErrorText::OutOfMemory;
+        error = ErrorText::OutOfMemory;
         if (!keepUndo) ClearUndo();
-        TakeLoadedPicture(*loaded, work, errorText);
+        TakeLoadedPicture(*loaded, work, error.Text);
       }
       if (read && !IsEmptyBitmap(work)) {
         Modified = false;
@@ -87,53 +104,65 @@ bool TGlintscribe::LoadFromFile(bool keepUndo, const std::string& fileName, std:
         result = true;
       }
     }
-  } catch (...) {
+  } catch (const std::exception& failure) {
+    reason = failure.what();
     result = false;
   }
+  if (!result) error.Because(FileCause(noted, fileName, reason));
   Compose();
   DoChange();
   return result;
 }
 
-bool TGlintscribe::Save(std::string& errorText) {
-  errorText = ErrorText::Unexpected;
-  return HasFileName && SaveToFile(FileName, errorText);
+bool TGlintscribe::Save(TErrorText& error) {
+  error = ErrorText::Unexpected;
+  return HasFileName && SaveToFile(FileName, error);
 }
 
 // Where the old file used to be deleted first, the save now only checks that it can be
 // replaced; the writers replace it atomically, so a failed save keeps it whole. A missing
 // folder says "Path not found", any other reason (something other than a file at the name,
 // a folder that takes no new entries) "File in use".
-bool TGlintscribe::SaveToFile(const std::string& fileName, std::string& errorText) {
+bool TGlintscribe::SaveToFile(const std::string& fileName, TErrorText& error) {
+  const TFailureCause noted;
   try {
-    errorText = ErrorText::FileInUse;
+    error = ErrorText::FileInUse;
     const TSafeWriteFailure blocker = ReplaceBlocker(fileName);
     if (blocker != TSafeWriteFailure::kNone) {
-      errorText = SafeWriteFailureText(blocker);
+      error = SafeWriteFailureText(blocker);
+      error.Because(noted.ReasonOr(fileName));
       return false;
     }
-    errorText = ErrorText::OutOfDiskSpace;
-    if (!SaveByExtension(fileName, Transparent, errorText)) return false;
+    error = ErrorText::OutOfDiskSpace;
+    if (!SaveByExtension(fileName, Transparent, error)) return false;
     Modified = false;
     FileName = fileName;
     HasFileName = true;
     return true;
-  } catch (...) {
+  } catch (const std::exception& failure) {
+    error.Because(FileCause(noted, fileName, failure.what()));
     return false;
   }
 }
 
-bool TGlintscribe::SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText) {
+// The rows answer true or false with a text; the cause is the system's reason that their
+// file steps noted, else what they raised, else the file's name.
+bool TGlintscribe::SaveByExtension(const std::string& fileName, bool transparent, TErrorText& error) {
+  const TFailureCause noted;
+  std::string reason;
+  bool saved = false;
   try {
-    errorText = ErrorText::Unexpected;
+    error = ErrorText::Unexpected;
     const TPictureFormat* format = PictureFormatOf(GetFileExtension(fileName, true));
     const TPictureWriter save = (format ? *format : DefaultPictureFormat()).Save;
-    errorText = ErrorText::OutOfMemory;
+    error = ErrorText::OutOfMemory;
     TSaveJob job{*picture_, fileName, transparent, JpegMode};
-    return save(job, errorText);
-  } catch (...) {
-    return false;
+    saved = save(job, error.Text);
+  } catch (const std::exception& failure) {
+    reason = failure.what();
   }
+  if (!saved) error.Because(FileCause(noted, fileName, reason));
+  return saved;
 }
 
 bool TGlintscribe::MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText) {

@@ -12,7 +12,6 @@
 #include "platform/ErrorTexts.h"
 #include "support/General.h"
 #include "support/Language.h"
-#include "support/MessageBoxes.h"
 
 namespace {
 constexpr int kMaxNewSide = 65535;
@@ -381,10 +380,10 @@ void TGlintscribe::BarRelease(TObject* sender) {
       TPoint size;
       GetBarSize(size);
       if (size.X != picture_->Width() || size.Y != picture_->Height()) {
-        std::string errorText;
-        if (!SaveUndo(errorText) || !SetPictureSize(size.X, size.Y, errorText)) {
-          ShowError(errorText);
+        TErrorText error;
+        if (!SaveUndo(error.Text) || !SetPictureSize(size.X, size.Y, error.Text)) {
           SyncBars();
+          if (Controller) Controller->ReportFailure(error);
         }
         Compose();
       }

@@ -16,15 +16,19 @@
 #include "engine/SplitBar.h"
 #include "engine/TextBrush.h"
 #include "platform/Bitmap.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Mouse.h"
 #include "platform/Types.h"
 
 // What the canvas needs of the controller that owns it: the application's busy state
-// (hourglass, disabled controls, SetReady(0) on the canvas, queued messages run).
+// (hourglass, disabled controls, SetReady(0) on the canvas, queued messages run), and the
+// report of a failure that no command of the controller started (a bar drag that could not
+// resize the picture), which the controller shows; the canvas shows no box itself.
 class TCanvasController {
  public:
   virtual ~TCanvasController() = default;
   virtual void SetBusy(bool busy) = 0;
+  virtual void ReportFailure(const TErrorText& error) = 0;
 };
 
 // (Sender, Allowed): a handler may clear Allowed to refuse.
@@ -50,7 +54,8 @@ class TGlintscribe : public TObject {
   TGlintscribe(const TGlintscribe&) = delete;
   TGlintscribe& operator=(const TGlintscribe&) = delete;
 
-  // Set by the controller; asked only for its busy state around an applied bar drag.
+  // Set by the controller; asked for its busy state around an applied bar drag, and told
+  // when that drag fails. Without one, a failed drag only puts the bars back.
   TCanvasController* Controller = nullptr;
   // How ".JPG" is written and whether icons and GIF files get a transparent colour; written
   // by the controller, read when saving.
@@ -154,14 +159,31 @@ class TGlintscribe : public TObject {
 
   // Opening and saving (Document.cpp). A refused save-changes question counts as success.
   // Open drops the undo copy; a failed load leaves the picture, its name and its flag.
-  bool Open(const std::string& fileName, std::string& errorText);
-  bool LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText);
+  // A failure's cause names the file, with the system's or the reader's reason where known.
+  bool Open(const std::string& fileName, TErrorText& error);
+  bool LoadFromFile(bool keepUndo, const std::string& fileName, TErrorText& error);
   // Saves under FileName when the document has one; false otherwise.
-  bool Save(std::string& errorText);
+  bool Save(TErrorText& error);
   // Writes the picture in the format of the name's extension, replacing the file atomically:
   // a failed save leaves the old file as it was. Then the document carries that name.
-  bool SaveToFile(const std::string& fileName, std::string& errorText);
-  bool SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText);
+  bool SaveToFile(const std::string& fileName, TErrorText& error);
+  bool SaveByExtension(const std::string& fileName, bool transparent, TErrorText& error);
+  // The same for callers that take the error text alone.
+  bool Open(const std::string& fileName, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Open(fileName, error); });
+  }
+  bool LoadFromFile(bool keepUndo, const std::string& fileName, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return LoadFromFile(keepUndo, fileName, error); });
+  }
+  bool Save(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Save(error); });
+  }
+  bool SaveToFile(const std::string& fileName, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return SaveToFile(fileName, error); });
+  }
+  bool SaveByExtension(const std::string& fileName, bool transparent, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return SaveByExtension(fileName, transparent, error); });
+  }
   // Pure white stays white, every other pixel becomes black.
   static bool MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText);
 

@@ -268,13 +268,14 @@ bool RunDecompress(AttachSource attach, void* source, TBitmap& work, char* messa
 }
 
 // Decompresses from the source into bitmap, which keeps its picture on failure.
-bool Decompress(AttachSource attach, void* source, TBitmap& bitmap, std::string& error) {
+bool Decompress(AttachSource attach, void* source, TBitmap& bitmap, std::string& error, std::string* cause) {
   try {
     TBitmap work;
     char message[JMSG_LENGTH_MAX] = {};
     if (!RunDecompress(attach, source, work, message)) {
       const bool overBudget = std::strcmp(message, ErrorText::OutOfMemory) == 0;
       error = overBudget ? ErrorText::OutOfMemory : ErrorText::UnknownFormat;
+      if (cause && !overBudget) *cause = message;
       return false;
     }
     work.SetPixelFormat(TPixelFormat::pf24bit);
@@ -322,16 +323,16 @@ bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string&
   }
 }
 
-bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error) {
+bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error, std::string* cause) {
   MemorySource source{&jpeg};
-  return Decompress(MemorySource::Attach, &source, bitmap, error);
+  return Decompress(MemorySource::Attach, &source, bitmap, error, cause);
 }
 
-bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error) {
+bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error, std::string* cause) {
   try {
     auto source = std::make_unique<StreamSource>();
     source->stream = &stream;
-    return Decompress(StreamSource::Attach, source.get(), bitmap, error);
+    return Decompress(StreamSource::Attach, source.get(), bitmap, error, cause);
   } catch (...) {
     error = ErrorText::OutOfMemory;
     return false;
@@ -348,7 +349,8 @@ void TJPEGImage::Assign(const TGraphic& source) {
 
 void TJPEGImage::LoadFromStream(TStream& stream) {
   std::string error;
-  if (!ReadJpeg(stream, MutableBitmap(), error)) throw EInvalidGraphic(error);
+  std::string cause;
+  if (!ReadJpeg(stream, MutableBitmap(), error, &cause)) throw EInvalidGraphic(cause.empty() ? error : cause);
 }
 
 void TJPEGImage::SaveToStream(TStream& stream) {

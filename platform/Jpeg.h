@@ -17,11 +17,12 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
 bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string& error);
 // The picture of a JPEG file as 24 bits per pixel; CMYK and YCCK files (print software's) are
 // turned into RGB. False with "Out of memory" beyond the pixel budget and "Unknown format" for
-// any other failure; the bitmap is then unchanged.
-bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error);
+// any other failure; the bitmap is then unchanged. cause, when given, takes libjpeg's own
+// message of that other failure ("Not a JPEG file: starts with 0x47 0x49").
+bool DecompressJpeg(const std::string& jpeg, TBitmap& bitmap, std::string& error, std::string* cause = nullptr);
 // The same for the JPEG file at the stream's position, read in blocks only as far as libjpeg
 // asks: a file that does not start as a JPEG is refused from its first bytes.
-bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error);
+bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error, std::string* cause = nullptr);
 
 class TJPEGImage : public TBitmapGraphic {
  public:
@@ -31,7 +32,8 @@ class TJPEGImage : public TBitmapGraphic {
 
   // From another JPEG picture: its pixels and quality; from any other graphic: its picture.
   void Assign(const TGraphic& source) override;
-  // Raise EInvalidGraphic with the error text of the failed step.
+  // Raise EInvalidGraphic with the error text of the failed step; a read that libjpeg
+  // refused raises it with libjpeg's message, the cause of its "Unknown format".
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
 

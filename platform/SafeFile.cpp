@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 
 namespace {
 
@@ -310,17 +311,30 @@ std::string FinalLinkTarget(const std::string& fileName) {
 
 TSafeWriteFailure ReplaceBlocker(const std::string& fileName) {
   if (fileName.empty()) return TSafeWriteFailure::kCreate;
-  if (fileName.back() == '/') return TSafeWriteFailure::kNotAFile;
+  if (fileName.back() == '/') {
+    TFailureCause::NoteSystemError(fileName, EISDIR);
+    return TSafeWriteFailure::kNotAFile;
+  }
   const std::string target = FinalLinkTarget(fileName);
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return TSafeWriteFailure::kNotAFile;
+    if (!S_ISREG(info.st_mode)) {
+      TFailureCause::Note(fileName + ": " + (S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR) : "Not a regular file"));
+      return TSafeWriteFailure::kNotAFile;
+    }
   } else if (errno != ENOENT && errno != ENOTDIR) {
+    TFailureCause::NoteSystemError(fileName, errno);
     return TSafeWriteFailure::kCreate;
   }
   const std::string folder = OpenableFolder(FolderOf(target));
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return TSafeWriteFailure::kNoFolder;
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? TSafeWriteFailure::kNone : TSafeWriteFailure::kCreate;
+  const bool folderFound = ::stat(folder.c_str(), &info) == 0;
+  if (!folderFound || !S_ISDIR(info.st_mode)) {
+    TFailureCause::NoteSystemError(fileName, folderFound ? ENOTDIR : errno);
+    return TSafeWriteFailure::kNoFolder;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return TSafeWriteFailure::kNone;
+  TFailureCause::NoteSystemError(fileName, errno);
+  return TSafeWriteFailure::kCreate;
 }
 
 bool CanReplaceFile(const std::string& fileName) { return ReplaceBlocker(fileName) == TSafeWriteFailure::kNone; }
@@ -348,14 +362,20 @@ TSafeFileStream::TSafeFileStream(const std::string& fileName) : target_(FinalLin
   // A new file gets the bits of any newly created file; a replaced one keeps its own.
   const std::optional<mode_t> kept = PermissionsToKeep(target_);
   const int fd = CreateTempFile(target_, temp_, kept.value_or(0666));
-  if (fd < 0) throw ESafeFileError("Cannot create file " + fileName, TSafeWriteFailure::kCreate);
+  if (fd < 0) {
+    const int error = errno;
+    TFailureCause::NoteSystemError(fileName, error);
+    throw ESafeFileError("Cannot create file " + fileName + ": " + SystemErrorText(error), TSafeWriteFailure::kCreate);
+  }
   // The replaced file's bits in full, also those the umask took away at creation.
   if (kept) ::fchmod(fd, *kept);
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {
+    const int error = errno;
     ::close(fd);
     ::unlink(temp_.c_str());
-    throw ESafeFileError("Cannot create file " + fileName, TSafeWriteFailure::kCreate);
+    TFailureCause::NoteSystemError(fileName, error);
+    throw ESafeFileError("Cannot create file " + fileName + ": " + SystemErrorText(error), TSafeWriteFailure::kCreate);
   }
 }
 
@@ -370,7 +390,7 @@ int64_t TSafeFileStream::Read(void* buffer, int64_t count) {
 int64_t TSafeFileStream::Write(const void* buffer, int64_t count) {
   if (!file_ || count <= 0) return 0;
   const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
-  if (static_cast<int64_t>(n) != count) failed_ = true;
+  if (static_cast<int64_t>(n) != count) Fail(errno);
   StartWriteBack();
   return static_cast<int64_t>(n);
 }
@@ -380,7 +400,7 @@ void TSafeFileStream::StartWriteBack() {
   if (written < 0 || written - writeBackFrom_ < kWriteBackStep) return;
   // The bytes a failed flush drops are gone for good: the file can no longer be committed.
   if (std::fflush(file_) != 0) {
-    failed_ = true;
+    Fail(errno);
     return;
   }
   // Only a start: the commit's sync still waits for every byte. Failures show there too.
@@ -411,7 +431,7 @@ bool TSafeFileStream::Reserve(int64_t size) {
   if (size <= 0) return true;
   const int result = ::posix_fallocate(::fileno(file_), 0, static_cast<off_t>(size));
   // File systems that cannot reserve space report it; only a real lack of room fails here.
-  if (result == ENOSPC || result == EFBIG || result == EIO || result == EDQUOT) failed_ = true;
+  if (result == ENOSPC || result == EFBIG || result == EIO || result == EDQUOT) Fail(result);
   return !failed_;
 }
 
@@ -428,11 +448,18 @@ bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   if (!file_) return false;
   // A flush that failed earlier (a size query flushes too) leaves the error flag behind.
   bool ok = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0;
+  if (!ok) Fail(errno);
   const int fd = ::fileno(file_);
-  if (ok && sync) ok = ::fsync(fd) == 0;
+  if (ok && sync && ::fsync(fd) != 0) {
+    Fail(errno);
+    ok = false;
+  }
   // Only a start, as while writing: the sync at the commit still waits for every byte.
   if (ok && !sync) ::sync_file_range(fd, writeBackFrom_, 0, SYNC_FILE_RANGE_WRITE);
-  ok = std::fclose(file_) == 0 && ok;
+  if (std::fclose(file_) != 0 && ok) {
+    Fail(errno);
+    ok = false;
+  }
   file_ = nullptr;
   if (!ok) {
     ::unlink(temp_.c_str());
@@ -448,17 +475,20 @@ bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
   finished_ = false;
   if (failure) *failure = TSafeWriteFailure::kWrite;
   if (!synced_ && !SyncPath(temp_, O_NOFOLLOW)) {
+    Fail(errno);
     ::unlink(temp_.c_str());
     return false;
   }
   // What took the target's place since the start is left in place as well.
   if (failure) *failure = TSafeWriteFailure::kNotAFile;
   if (HoldsNonFile(target_)) {
+    TFailureCause::Note(target_ + ": Not a regular file");
     ::unlink(temp_.c_str());
     return false;
   }
   if (failure) *failure = TSafeWriteFailure::kCommit;
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    Fail(errno);
     ::unlink(temp_.c_str());
     return false;
   }
@@ -474,3 +504,8 @@ void TSafeFileStream::Discard() {
 }
 
 std::string TSafeFileStream::TargetFolder() const { return FolderOf(target_); }
+
+void TSafeFileStream::Fail(int error) {
+  failed_ = true;
+  TFailureCause::NoteSystemError(target_, error);
+}

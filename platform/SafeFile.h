@@ -5,8 +5,10 @@
 // A symbolic link is written through: the file it leads to is replaced and the link stays.
 // Only a regular file is ever replaced: when the link chain ends at a device, a FIFO, a
 // socket or a folder, nothing is written. The new file keeps the permission bits of the file
-// it replaces. While a temporary file is open, a file-size limit makes writes fail instead
-// of ending the process (SIGXFSZ is held ignored), so that limit reads as a full disk.
+// it replaces. Each failed step notes the system's reason in the thread's failure-cause
+// collector (platform/FailureCause.h), if one is live. While a temporary file is open, a
+// file-size limit makes writes fail instead of ending the process (SIGXFSZ is held ignored),
+// so that limit reads as a full disk.
 //
 // A temporary file is named ".NAME.PID-START-RANDOM.tmp": the writer's process id and that
 // process's start time (clock ticks since boot, 0 when unknown), and the writer holds an open
@@ -121,6 +123,8 @@ class TSafeFileStream : public TStream {
   };
 
   bool Close(bool sync, TSafeWriteFailure* failure);
+  // Marks the stream failed and notes the system's reason (see platform/FailureCause.h).
+  void Fail(int error);
 
   TFileSizeSignalGuard signalGuard_;
   // While a big file is written, the disk starts on each finished stretch of this many

@@ -2,8 +2,11 @@
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "platform/FailureCause.h"
 
 void TStream::ReadBuffer(void* buffer, int64_t count) {
   if (count < 0 || Read(buffer, count) != count) throw EStreamError("Stream read error");
@@ -80,7 +83,12 @@ bool TMemoryStream::Seek(int64_t position) {
 TFileStream::TFileStream(const std::string& fileName, Mode mode) {
   const char* how = mode == fmOpenRead ? "rb" : mode == fmCreate ? "wb" : "r+b";
   file_ = std::fopen(fileName.c_str(), how);
-  if (!file_) throw EStreamError("Cannot open file " + fileName);
+  if (!file_) {
+    const int error = errno;
+    TFailureCause::NoteSystemError(fileName, error);
+    throw EStreamError("Cannot open file " + fileName + ": " + SystemErrorText(error));
+  }
+  fileName_ = fileName;
 }
 
 TFileStream::~TFileStream() { Close(); }
@@ -93,7 +101,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
   if (!file_ || count <= 0) return 0;
   const size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
-  if (static_cast<int64_t>(n) != count) failed_ = true;
+  if (static_cast<int64_t>(n) != count) Fail(errno);
   return static_cast<int64_t>(n);
 }
 
@@ -116,8 +124,14 @@ bool TFileStream::Seek(int64_t position) {
 bool TFileStream::Close() {
   if (!file_) return !failed_;
   const bool flushed = std::fflush(file_) == 0;
+  if (!flushed) Fail(errno);
   const bool closed = std::fclose(file_) == 0;
+  if (!closed) Fail(errno);
   file_ = nullptr;
-  if (!flushed || !closed) failed_ = true;
   return !failed_;
+}
+
+void TFileStream::Fail(int error) {
+  failed_ = true;
+  TFailureCause::NoteSystemError(fileName_, error);
 }

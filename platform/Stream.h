@@ -59,7 +59,8 @@ class TMemoryStream : public TStream {
   int64_t position_ = 0;
 };
 
-// A file opened for reading (fmOpenRead) or created empty for writing (fmCreate).
+// A file opened for reading (fmOpenRead) or created empty for writing (fmCreate). A failed
+// open, write or close notes the system's reason in the thread's failure-cause collector.
 class TFileStream : public TStream {
  public:
   enum Mode { fmOpenRead, fmCreate, fmOpenReadWrite };
@@ -78,6 +79,10 @@ class TFileStream : public TStream {
   bool Close();
 
  private:
+  // Marks the stream failed and notes the system's reason (see platform/FailureCause.h).
+  void Fail(int error);
+
   std::FILE* file_ = nullptr;
+  std::string fileName_;
   bool failed_ = false;
 };

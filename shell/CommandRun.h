@@ -1,17 +1,18 @@
 // One run of a controller command: its parameter, whether the user started it, the error
-// text it reports, and whether it set the busy state (which only it may then clear). And the
+// it reports (its text and cause), and whether it set the busy state (which only it may then clear). And the
 // enabled states of all commands as a refresh works them out once.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "platform/ErrorTexts.h"
 #include "shell/GSGUI.h"
 
 struct TGSGUI::TCommandRun {
   const std::string& Param;
   bool Interactive;
-  std::string& ErrorText;
+  TErrorText& Error;
   bool SetBusy = false;
 };
 

@@ -84,7 +84,9 @@ class TGSGUI : public TObject, public TCanvasController {
   // The dispatcher. True when the command ran to its end, its dialog or question was
   // cancelled, or the query answers yes; errorText names the failed step otherwise. An
   // interactive run sets the busy state around the command and shows a failure in the error
-  // box; a quiet run does neither. Never raises.
+  // box, with its cause on a line under the text; a quiet run does neither. Never raises.
+  bool RunCommand(int id, const std::string& param, bool interactive, TErrorText& error);
+  // The same for callers that take the error text alone.
   bool RunCommand(int id, const std::string& param, bool interactive, std::string& errorText);
   // Interactive runs with an error text of their own.
   bool CommandParam(int id, const std::string& param);
@@ -104,6 +106,8 @@ class TGSGUI : public TObject, public TCanvasController {
   // nested command never ends its caller's busy state. Each change lets queued messages run
   // (repaints and timers, no user input). A text box that had the focus has it again after.
   void SetBusy(bool value) override;
+  // The error box for a failure the canvas reports, as a failed command shows it.
+  void ReportFailure(const TErrorText& error) override;
   bool Busy() const { return busyCount_ > 0; }
   // True while a command or a busy change of this controller is under way, also in the
   // moments between the busy state's end and the return of the call that ended it, when

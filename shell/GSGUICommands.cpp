@@ -47,15 +47,15 @@ using enum TBusyStart;
 const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::NewPicture, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
-       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.ErrorText));
+       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.Error.Text));
      },
      {.Slot = 0, .Hint = "New"}},
     {TCommandId::OpenFile, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.OpenFile(run); }},
     {TCommandId::Save, HasFileName, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Save(run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Save(run.Error); }},
     {TCommandId::SaveToFile, Idle, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->SaveToFile(run.Param, run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->SaveToFile(run.Param, run.Error); }},
     {TCommandId::Open, Idle, AfterDialog,
      [](TGSGUI& gui, TCommandRun& run) { return gui.OpenPictureDialog(run); }, {.Slot = 1, .Hint = "Open..."}},
     {TCommandId::SaveAs, Idle, AfterDialog,
@@ -63,39 +63,39 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::Print, PrinterFound, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
        TGlintscribe& canvas = *gui.canvas_;
-       return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), run.ErrorText);
+       return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), run.Error.Text);
      },
      {.Slot = 3, .Hint = "Print", .Gap = 5}},
     {TCommandId::Undo, UndoAvailable, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Undo(run.ErrorText); }, {.Slot = 4, .Hint = "Undo"}},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Undo(run.Error.Text); }, {.Slot = 4, .Hint = "Undo"}},
     {TCommandId::Cut, CanCut, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Cut(run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Cut(run.Error.Text); }},
     {TCommandId::Copy, CanCopy, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->CopyToClipboard(run.ErrorText); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->CopyToClipboard(run.Error.Text); },
      {.Slot = 5, .Hint = "Copy"}},
     {TCommandId::Paste, ClipboardPicture, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Paste(run.ErrorText); }, {.Slot = 6, .Hint = "Paste"}},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Paste(run.Error.Text); }, {.Slot = 6, .Hint = "Paste"}},
     {TCommandId::PasteToFit, ClipboardPicture, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->PasteToFit(run.ErrorText); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->PasteToFit(run.Error.Text); },
      {.Slot = 7, .Hint = "Paste to Fit", .Gap = 5}},
     {TCommandId::Clear, CanClear, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Clear(run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Clear(run.Error.Text); }},
     {TCommandId::SetBackgroundColor, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
-       return gui.canvas_->SetBackgroundColor(ResolveColor(ParseInt(run.Param)), run.ErrorText);
+       return gui.canvas_->SetBackgroundColor(ResolveColor(ParseInt(run.Param)), run.Error.Text);
      }},
     {TCommandId::BackgroundColor, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.BackgroundColorDialog(run); }},
     {TCommandId::Mirror, CanFlipMirror, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmMirror, run.ErrorText); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmMirror, run.Error.Text); },
      {.Slot = 8, .Hint = "Mirror"}},
     {TCommandId::Flip, CanFlipMirror, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmFlip, run.ErrorText); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmFlip, run.Error.Text); },
      {.Slot = 9, .Hint = "Flip"}},
     {TCommandId::Rotate, CanRotate, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Rotate(ParseInt(run.Param), run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Rotate(ParseInt(run.Param), run.Error.Text); }},
     {TCommandId::Invert, CanInvert, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Invert(run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Invert(run.Error.Text); }},
     {TCommandId::TextBrushProperties, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.TextBrushProperties(run); },
      {.Slot = 12, .Hint = "TextBrush", .Second = "Properties..."}},
@@ -146,9 +146,9 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
        return true;
      }},
     {TCommandId::Shade, Idle, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Shade(ParseInt(run.Param), run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Shade(ParseInt(run.Param), run.Error.Text); }},
     {TCommandId::Distort, Idle, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Distort(ParseInt(run.Param), run.ErrorText); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Distort(ParseInt(run.Param), run.Error.Text); }},
 };
 // clang-format on
 
@@ -157,11 +157,15 @@ std::span<const TGSGUI::TCommand> TGSGUI::Commands() { return kCommands; }
 const TGSGUI::TCommand& TGSGUI::CommandRow(int id) { return kCommands[id - 1]; }
 
 bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, std::string& errorText) {
+  return WithTextOnly(errorText, [&](TErrorText& error) { return RunCommand(id, param, interactive, error); });
+}
+
+bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, TErrorText& error) {
   const TCallDepth depth(callDepth_);
-  TCommandRun run{param, interactive, errorText};
+  TCommandRun run{param, interactive, error};
   bool result = false;
   try {
-    errorText = ErrorText::Unexpected;
+    error = ErrorText::Unexpected;
     if (id <= 0 || id >= kVisibleQuery) return Query(id, !(interactive && Busy()));
     result = id > kLastCommand || ExecuteCommand(id, run);
   } catch (...) {
@@ -218,13 +222,15 @@ void TGSGUI::FinishCommand(const TCommandRun& run, bool result) {
   try {
     if (run.SetBusy) SetBusy(false);
     Refresh(true);
-    if (run.Interactive && !result) ShowError(run.ErrorText);
+    if (run.Interactive && !result) ShowError(run.Error.Text, run.Error.Cause);
   } catch (...) {
   }
 }
 
+void TGSGUI::ReportFailure(const TErrorText& error) { ShowError(error.Text, error.Cause); }
+
 bool TGSGUI::SubCommand(TCommandId id, const std::string& param, TCommandRun& run) {
-  return RunCommand(CommandNumber(id), param, false, run.ErrorText);
+  return RunCommand(CommandNumber(id), param, false, run.Error);
 }
 
 bool TGSGUI::IsEnabled(int id, bool idle) { return RuleHolds(CommandRow(id).Enabled, idle); }
@@ -286,5 +292,5 @@ bool TGSGUI::EnlargeOrShrink(TCommandRun& run) {
   const TBitmap& picture = canvas_->Picture();
   const int percent = ParseInt(run.Param);
   return canvas_->ResizePicture(ScaledSide(picture.Width(), percent), ScaledSide(picture.Height(), percent), true,
-                                false, run.ErrorText);
+                                false, run.Error.Text);
 }

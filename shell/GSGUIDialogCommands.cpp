@@ -3,6 +3,7 @@
 // Resize dialogs.
 #include "engine/TextBrush.h"
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 #include "shell/CommandRun.h"
 #include "shell/NewImageDlg.h"
 #include "shell/Question.h"
@@ -12,10 +13,13 @@
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
+// A failed TextBrush file names the file, with the system's reason where its steps noted one.
 bool TGSGUI::LoadTextBrush(TCommandRun& run) {
   TTextBrush& brush = textBrushDialog_->TextBrush();
+  const TFailureCause noted;
   if (!brush.LoadFromFile(run.Param)) {
-    run.ErrorText = brush.StatusText();
+    run.Error = brush.StatusText();
+    run.Error.Because(noted.ReasonOr(run.Param));
     return false;
   }
   ApplyDialogBrush();
@@ -24,14 +28,16 @@ bool TGSGUI::LoadTextBrush(TCommandRun& run) {
 
 bool TGSGUI::SaveTextBrush(TCommandRun& run) {
   TTextBrush& brush = textBrushDialog_->TextBrush();
+  const TFailureCause noted;
   if (brush.SaveToFile(run.Param)) return true;
-  run.ErrorText = brush.StatusText();
+  run.Error = brush.StatusText();
+  run.Error.Because(noted.ReasonOr(run.Param));
   return false;
 }
 
 bool TGSGUI::TextBrushProperties(TCommandRun& run) {
   textBrushDialog_->TextBrush().Assign(canvas_->TextBrush());
-  run.ErrorText = ErrorText::OutOfMemory;
+  run.Error = ErrorText::OutOfMemory;
   if (textBrushDialog_->Execute(false)) ApplyDialogBrush();
   return true;
 }
@@ -59,7 +65,7 @@ bool TGSGUI::NewPictureDialog(TCommandRun& run) {
   BeginBusy(run);
   // A size that could not be made is not kept, so that New and the next start do not fail
   // the same way.
-  if (!ShowTopLeftAfter(canvas_->NewPicture(width, height, run.ErrorText))) return false;
+  if (!ShowTopLeftAfter(canvas_->NewPicture(width, height, run.Error.Text))) return false;
   NewWidth = width;
   NewHeight = height;
   return true;
@@ -75,5 +81,5 @@ bool TGSGUI::ResizeDialog(TCommandRun& run) {
   ResizeFit = fit;
   ResizeCenter = center;
   BeginBusy(run);
-  return canvas_->ResizePicture(width, height, ResizeFit, ResizeCenter, run.ErrorText);
+  return canvas_->ResizePicture(width, height, ResizeFit, ResizeCenter, run.Error.Text);
 }

@@ -25,7 +25,7 @@ bool ReplaceAllowed(const std::string& name) {
 }  // namespace
 
 bool TGSGUI::OpenFile(TCommandRun& run) {
-  if (!ShowTopLeftAfter(canvas_->Open(run.Param, run.ErrorText))) return false;
+  if (!ShowTopLeftAfter(canvas_->Open(run.Param, run.Error))) return false;
   PictureSaveRequest.FileName = PictureOpenRequest.FileName;
   return true;
 }
@@ -77,7 +77,7 @@ bool TGSGUI::StartUpFiles(TCommandRun& run) {
     if (name.empty()) continue;
     const bool brush = GetFileExtension(name, true) == "TBH";
     if (!SubCommand(brush ? TCommandId::LoadTextBrush : TCommandId::OpenFile, name, run)) {
-      ShowError(run.ErrorText, name);
+      ShowError(run.Error.Text, run.Error.Cause.empty() ? name : run.Error.Cause);
       allOpened = false;
       break;
     }

@@ -1,9 +1,11 @@
 // The help export: the stored text decoded, turned into a page, written and opened.
 #include "support/HelpExport.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 #include "support/Base64.h"
 #include "support/HelpPage.h"
 #include "support/MessageBoxes.h"
@@ -46,17 +48,20 @@ std::string HelpFileName(bool plain) {
   return folder.empty() ? std::string() : folder + kProductName + (plain ? ".txt" : ".html");
 }
 
+// A failed export names the page, with the system's reason where the write noted one.
 void ShowHelp(bool plain) {
   std::string errorText = ErrorText::OutOfMemory;
   std::string fileName;
+  const TFailureCause noted;
   try {
     errorText = WriteHelp(plain, fileName);
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Out of memory, as the text says.
   }
   if (errorText.empty()) {
     ShellOpenDocument(fileName);
   } else {
-    ShowError(errorText);
+    ShowError(errorText, fileName.empty() ? noted.Reason() : noted.ReasonOr(fileName));
   }
 }
 

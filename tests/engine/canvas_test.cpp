@@ -27,7 +27,9 @@ class FixedEngine : public TTextEngine {
 class RecordingController : public TCanvasController {
  public:
   void SetBusy(bool busy) override { calls.push_back(busy); }
+  void ReportFailure(const TErrorText& error) override { failures.push_back(error.Text); }
   std::vector<bool> calls;
+  std::vector<std::string> failures;
 };
 
 THeadlessCanvasView& ViewOf(TGlintscribe& canvas) { return static_cast<THeadlessCanvasView&>(canvas.View()); }
@@ -435,17 +437,21 @@ TEST_F(CanvasTest, BarsSizeThePictureBetweenOneAndTheirLimit) {
   EXPECT_EQ(canvas.Picture().Width(), 32756);
 }
 
-TEST_F(CanvasTest, FailedBarResizeShowsTheErrorAndPutsTheBarsBack) {
+// The canvas shows no box itself: the failure goes to its controller, which shows it (the
+// controller's tests check that box).
+TEST_F(CanvasTest, FailedBarResizeReportsToTheControllerAndPutsTheBarsBack) {
   TScriptedDesktop desktop;
+  RecordingController controller;
+  canvas.Controller = &controller;
   int released = 0;
   canvas.OnBarsReleased = [&](TObject*) { ++released; };
   TSplitBar& corner = canvas.Bar(TGlintscribe::kCornerGrip);
   corner.GripMouseDown(0, 0);
   corner.GripMouseMove(40000, 40000);  // 32756 x 32756 is beyond the pixel budget
   corner.GripMouseUp();
-  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
-  EXPECT_EQ(desktop.Dialogs.Boxes[0].Caption, "Error");
-  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Out of memory");
+  EXPECT_TRUE(desktop.Dialogs.Boxes.empty());
+  EXPECT_EQ(controller.failures, std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(controller.calls, (std::vector<bool>{true, false}));
   EXPECT_EQ(canvas.Picture().Width(), 450);
   TPoint bars;
   canvas.GetBarSize(bars);

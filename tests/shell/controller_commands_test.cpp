@@ -39,8 +39,9 @@ struct CommandCase {
   TColor topLeft;
   bool modified;
   bool result;
-  // Shown in the error box when the command fails.
-  const char* error;
+  // Shown in the error box when the command fails: the text, and the cause on a line under it
+  // where one is known.
+  std::string error;
 };
 
 // The dialog that the command opens next is answered from inside its modal loop.
@@ -109,7 +110,8 @@ TEST_F(ControllerCommandsTest, EveryCommandOfTheTable) {
        true, ""},
       {"open", 2, fixture.c_str(), nullptr, 4, 3, kSame, false, true, ""},
       {"open refused at the save-changes question", 2, fixture.c_str(), modified, 4, 3, kSame, true, true, ""},
-      {"open missing", 2, missing.c_str(), nullptr, 4, 3, kSame, false, false, ErrorText::FileNotFound},
+      {"open missing", 2, missing.c_str(), nullptr, 4, 3, kSame, false, false,
+       ErrorText::FileNotFound + ("\n" + missing)},
       {"save without a name is disabled", 3, "", nullptr, 4, 3, kSame, false, false, ErrorText::Unexpected},
       {"save", 3, "", named, 4, 3, kSame, false, true, ""},
       {"save to file", 4, bmp.c_str(), modified, 4, 3, kSame, false, true, ""},
@@ -136,9 +138,10 @@ TEST_F(ControllerCommandsTest, EveryCommandOfTheTable) {
       {"free flowing", 21, "", nullptr, 4, 3, kSame, false, true, ""},
       {"restore default answered Cancel", 22, "", nullptr, 4, 3, kSame, false, true, ""},
       {"copy TextBrush", 23, "", nullptr, 4, 3, kSame, false, true, ""},
-      {"load a missing TextBrush", 25, missing.c_str(), nullptr, 4, 3, kSame, false, false, ErrorText::FileNotFound},
+      {"load a missing TextBrush", 25, missing.c_str(), nullptr, 4, 3, kSame, false, false,
+       ErrorText::FileNotFound + ("\n" + missing)},
       {"save a TextBrush where no folder is", 26, noFolder.c_str(), nullptr, 4, 3, kSame, false, false,
-       ErrorText::FileInUse},
+       ErrorText::FileInUse + ("\n" + noFolder + ": No such file or directory")},
       {"open TextBrush dialog cancelled", 27, "", nullptr, 4, 3, kSame, false, true, ""},
       {"save TextBrush dialog cancelled", 28, "", nullptr, 4, 3, kSame, false, true, ""},
       {"rotate 90", 29, "", nullptr, 3, 4, Pattern(0, 2), true, true, ""},

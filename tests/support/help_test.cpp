@@ -166,7 +166,7 @@ TEST_F(HelpExport, AFailedWriteIsShownAndNothingIsOpened) {
   ShowHelp(false);
   EXPECT_TRUE(shell.Opened.empty());
   ASSERT_EQ(dialogs.Boxes.size(), 1u);
-  EXPECT_EQ(dialogs.Boxes[0].Text, "File in use");
+  EXPECT_EQ(dialogs.Boxes[0].Text, "File in use\n" + HelpFileName(false) + ": Is a directory");
   EXPECT_EQ(dialogs.Boxes[0].Icon, TMsgIcon::miError);
 }
 
