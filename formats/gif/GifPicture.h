@@ -15,8 +15,9 @@ class TGifPicture : public TPictureFrame {
   bool ReleasePicture(TBitmap& target) override;
 
  protected:
-  // A GIF declares no size of its own to read up to, so the stream is read to its end, but
-  // only once its first six bytes show a GIF signature. Fails with the reader's texts.
+  // Once its first six bytes show a GIF signature, the blocks are walked on the stream to
+  // the end of the first image (its data no longer than its pixels can take), and only that
+  // much is read. Fails with the reader's texts.
   bool ReadPicture(TStream& stream, std::string& status) override;
   bool WritePicture(TStream& stream, std::string& status) override;
   void AssignSettings(const TPictureFrame& source) override;

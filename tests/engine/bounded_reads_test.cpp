@@ -86,7 +86,7 @@ TEST_F(BoundedReads, ASmallPictureFollowedByAGigabyteReadsOnlyWhatItNeeds) {
   std::vector<std::string> files = {folder.File("rle8.bmp"), folder.File("rgb565.bmp"), folder.File("palette8.bmp"),
                                     folder.File("plain.ppm")};
   for (const char* name : {"true.bmp", "plain.jpg", "icon.ico", "raw.ppm", "raw.pgm", "picture.xbm", "text.gsp",
-                           "picture.omi", "signature.htm"}) {
+                           "picture.omi", "signature.htm", "picture.gif"}) {
     const std::string file = folder.File(name);
     ASSERT_TRUE(writer.SaveToFile(file, error)) << name << ": " << error;
     files.push_back(file);
