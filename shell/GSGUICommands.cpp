@@ -47,7 +47,7 @@ using enum TBusyStart;
 const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::NewPicture, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
-       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.Error.Text));
+       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.Error));
      },
      {.Slot = 0, .Hint = "New"}},
     {TCommandId::OpenFile, Idle, AtStart,

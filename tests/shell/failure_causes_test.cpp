@@ -19,6 +19,7 @@
 namespace {
 
 // The command ids of the dispatcher, as the menus run them.
+constexpr int kNewPicture = 1;
 constexpr int kOpenFile = 2;
 constexpr int kSaveToFile = 4;
 constexpr int kPrint = 7;
@@ -119,6 +120,13 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
        ErrorText::OutOfDiskSpace, "File too large", 4096},
       {"load a TextBrush file that is not one", kLoadTextBrush, withBytes("not.tbh", std::string(1000, 'w')),
        ErrorText::UnknownFormat, nullptr},
+      {"a new picture beyond the pixel budget", kNewPicture,
+       [](ControllerTest& t) {
+         t.gui->SetNewWidth(40000);
+         t.gui->SetNewHeight(40000);
+         return std::string("40000 x 40000");
+       },
+       ErrorText::OutOfMemory, nullptr},
       {"print when the printing program does not start", kPrint, printing(false), ErrorText::TaskFailed, nullptr},
       {"print where the disk is full", kPrint, printing(true), ErrorText::OutOfDiskSpace, "File too large", 4096},
   };
