@@ -156,7 +156,7 @@ bool TGlintscribe::CopyBitmap(const TBitmap& source, TBitmap& dest) {
     dest.SetTransparentColor(transparentColor);
     dest.SetTransparentMode(transparentMode);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -446,7 +446,7 @@ bool TGlintscribe::FillPicture(TBitmap& bitmap, TColor color) {
     bitmap.Canvas().Brush.Color = color;
     bitmap.Canvas().FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

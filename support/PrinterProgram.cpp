@@ -30,7 +30,7 @@ std::string PrinterProgramPath() {
     const std::string tools = DataPath(kToolsFolder);
     if (!tools.empty() && IsProgramFile(tools + kPrinterProgramName)) return tools + kPrinterProgramName;
     return ProgramBesideThisOne();
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }
@@ -41,7 +41,7 @@ std::string PrinterBitmapPath() {
   try {
     const std::string temp = DataPath(kTempFolder);
     return temp.empty() ? temp : temp + kPrinterBitmapName;
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }
