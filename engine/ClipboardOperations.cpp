@@ -13,7 +13,7 @@ bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
   errorText = ErrorText::Unexpected;
   try {
     if (!Clipboard().GetPicture(pasted)) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     errorText = ErrorText::TaskFailed;
     return false;
   }
@@ -38,7 +38,7 @@ bool PasteWith(TGlintscribe& canvas, std::string& errorText, Transfer transfer) 
 bool TGlintscribe::ClipboardHasPicture() {
   try {
     return Clipboard().HasPicture();
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -60,7 +60,7 @@ bool TGlintscribe::CopyToClipboard(std::string& errorText) {
   errorText = ErrorText::TaskFailed;
   try {
     return Clipboard().SetPicture(Picture());
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

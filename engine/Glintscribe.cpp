@@ -156,7 +156,7 @@ bool TGlintscribe::CopyBitmap(const TBitmap& source, TBitmap& dest) {
     dest.SetTransparentColor(transparentColor);
     dest.SetTransparentMode(transparentMode);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -409,20 +409,27 @@ bool TGlintscribe::CloseDocument() {
   return kept;
 }
 
-bool TGlintscribe::NewPicture(int width, int height, std::string& errorText) {
-  errorText = ErrorText::OutOfMemory;
+bool TGlintscribe::NewPicture(int width, int height, TErrorText& error) {
+  error = ErrorText::OutOfMemory;
   if (CloseDocument()) return true;
+  if (width < 0 || height < 0) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+  }
+  width = std::clamp(width, 1, kMaxNewSide);
+  height = std::clamp(height, 1, kMaxNewSide);
   bool result = false;
   try {
     ClearUndo();
-    if (width < 0 || height < 0) {
-      width = kDefaultWidth;
-      height = kDefaultHeight;
+    try {
+      picture_->SetSize(width, height);
+    } catch (const std::bad_alloc&) {
+      error.Because(IntToText(width) + " x " + IntToText(height));
+      throw;
     }
-    picture_->SetSize(std::clamp(width, 1, kMaxNewSide), std::clamp(height, 1, kMaxNewSide));
     result = FillPicture(*picture_, BackgroundColor);
     SizeChanged();
-  } catch (...) {
+  } catch (const std::exception&) {
     result = false;
   }
   Compose();
@@ -430,12 +437,16 @@ bool TGlintscribe::NewPicture(int width, int height, std::string& errorText) {
   return result;
 }
 
+bool TGlintscribe::NewPicture(int width, int height, std::string& errorText) {
+  return WithTextOnly(errorText, [&](TErrorText& error) { return NewPicture(width, height, error); });
+}
+
 bool TGlintscribe::FillPicture(TBitmap& bitmap, TColor color) {
   try {
     bitmap.Canvas().Brush.Color = color;
     bitmap.Canvas().FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -152,7 +152,9 @@ class TGlintscribe : public TObject {
   // The document: the close with the save-changes question and a new picture.
   // True when the document was kept (the query refused while there are unsaved changes).
   bool CloseDocument();
-  // Negative sides give 450 x 350; each side limited to 1..65535.
+  // Negative sides give 450 x 350; each side limited to 1..65535. A picture that cannot be
+  // made fails with "Out of memory" and its size ("WIDTH x HEIGHT") as the cause.
+  bool NewPicture(int width, int height, TErrorText& error);
   bool NewPicture(int width, int height, std::string& errorText);
   // Fills a whole bitmap with one colour; the brush colour stays set for later enlargements.
   bool FillPicture(TBitmap& bitmap, TColor color);

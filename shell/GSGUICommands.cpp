@@ -47,7 +47,7 @@ using enum TBusyStart;
 const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::NewPicture, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
-       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.Error.Text));
+       return gui.ShowTopLeftAfter(gui.canvas_->NewPicture(gui.NewWidth, gui.NewHeight, run.Error));
      },
      {.Slot = 0, .Hint = "New"}},
     {TCommandId::OpenFile, Idle, AtStart,
@@ -63,7 +63,7 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::Print, PrinterFound, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
        TGlintscribe& canvas = *gui.canvas_;
-       return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), run.Error.Text);
+       return PrintWithPrinterProgram(&canvas.Picture(), ExtractName(canvas.FileName), run.Error);
      },
      {.Slot = 3, .Hint = "Print", .Gap = 5}},
     {TCommandId::Undo, UndoAvailable, AtStart,

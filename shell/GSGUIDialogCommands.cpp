@@ -65,7 +65,7 @@ bool TGSGUI::NewPictureDialog(TCommandRun& run) {
   BeginBusy(run);
   // A size that could not be made is not kept, so that New and the next start do not fail
   // the same way.
-  if (!ShowTopLeftAfter(canvas_->NewPicture(width, height, run.Error.Text))) return false;
+  if (!ShowTopLeftAfter(canvas_->NewPicture(width, height, run.Error))) return false;
   NewWidth = width;
   NewHeight = height;
   return true;

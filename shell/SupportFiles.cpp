@@ -27,7 +27,7 @@ bool UnpackContent(const std::string& storePicture) {
     const bool extracted = box->ExtractRange(0, box->Count() - 1, DataPath(kTextBrushFolder), false, false);
     box->Clear();
     return extracted;
-  } catch (...) {
+  } catch (const std::exception&) {
     if (TZipBox* box = ZipBox()) box->Clear();
     return false;
   }
@@ -56,7 +56,7 @@ bool UnpackCore(const std::string& storePicture, TBitmap& picture) {
     loaded.SetPixelFormat(TPixelFormat::pf24bit);
     picture.Assign(loaded);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     if (TZipBox* box = ZipBox()) box->Clear();
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 #include "platform/Stream.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
@@ -29,7 +30,7 @@ std::string PrinterProgramPath() {
     const std::string tools = DataPath(kToolsFolder);
     if (!tools.empty() && IsProgramFile(tools + kPrinterProgramName)) return tools + kPrinterProgramName;
     return ProgramBesideThisOne();
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }
@@ -40,7 +41,7 @@ std::string PrinterBitmapPath() {
   try {
     const std::string temp = DataPath(kTempFolder);
     return temp.empty() ? temp : temp + kPrinterBitmapName;
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }
@@ -50,23 +51,40 @@ void DeletePrinterBitmap() {
   if (TPaths* paths = Paths(); paths && !bitmapPath.empty()) paths->DeleteFile(bitmapPath);
 }
 
-bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, std::string& errorText) {
+bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, TErrorText& error) {
   try {
-    errorText = ErrorText::FileNotFound;
+    error = ErrorText::FileNotFound;
     const std::string program = PrinterProgramPath();
-    if (!FileFound(program)) return false;
-    errorText = ErrorText::UnknownFormat;
+    if (!FileFound(program)) {
+      error.Because(program.empty() ? kPrintingProgramName : program);
+      return false;
+    }
+    error = ErrorText::UnknownFormat;
     if (!bitmap) return false;
-    errorText = ErrorText::FileInUse;
+    error = ErrorText::FileInUse;
     const std::string bitmapPath = PrinterBitmapPath();
     TPaths* paths = Paths();
-    if (bitmapPath.empty() || !paths || !paths->DeleteFile(bitmapPath)) return false;
-    errorText = ErrorText::OutOfDiskSpace;
-    if (!SaveBitmapFile(*bitmap, bitmapPath)) return false;
+    if (bitmapPath.empty() || !paths) return false;
+    if (!paths->DeleteFile(bitmapPath)) {
+      error.Because(bitmapPath);
+      return false;
+    }
+    error = ErrorText::OutOfDiskSpace;
+    const TFailureCause noted;
+    if (!SaveBitmapFile(*bitmap, bitmapPath)) {
+      error.Because(noted.ReasonOr(bitmapPath));
+      return false;
+    }
     if (ShellStartProgram(program, {bitmapPath, name})) return true;
-    errorText = ErrorText::TaskFailed;
+    error = ErrorText::TaskFailed;
+    error.Because(program);
     return false;
-  } catch (...) {
+  } catch (const std::exception& raised) {
+    error.Because(raised.what());
     return false;
   }
+}
+
+bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, std::string& errorText) {
+  return WithTextOnly(errorText, [&](TErrorText& error) { return PrintWithPrinterProgram(bitmap, name, error); });
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/ErrorTexts.h"
+
 class TBitmap;
 
 // The file name of the printing program built with Glintscribe, installed beside it.
@@ -21,5 +23,8 @@ void DeletePrinterBitmap();
 // the bitmap's path and the name, in the program's own folder; nothing waits for it. False
 // with the error text of the failed step: "File not found" (no printing program), "Unknown
 // format" (no bitmap), "File in use" (the old bitmap stays), "Out of disk space" (saving)
-// or "Task failed" (the program did not start).
+// or "Task failed" (the program did not start), and its cause: the program's or the bitmap's
+// path, with the system's reason where a write failed.
+bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, TErrorText& error);
+// The same with the error text alone.
 bool PrintWithPrinterProgram(TBitmap* bitmap, const std::string& name, std::string& errorText);

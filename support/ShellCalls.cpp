@@ -18,7 +18,8 @@ bool OpenOrTell(const std::string& target, TOpen open) {
   bool opened = false;
   try {
     opened = !target.empty() && open(Shell(), target, cause);
-  } catch (...) {
+  } catch (const std::exception& raised) {
+    cause = raised.what();
   }
   if (!opened) ShowError(ErrorText::TaskFailed, cause);
   return opened;
@@ -48,7 +49,7 @@ bool ShellOpenWebAddress(const std::string& address) {
 bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments) {
   try {
     return !program.empty() && Shell().StartProgram(program, arguments, ExtractFolder(program));
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -65,7 +65,7 @@ bool TZipBox::LoadFromStream(TStream& stream, bool append) {
     if (!LoadPass(stream, start, start, added)) return false;
     if (added == 0 && !LoadPass(stream, start, start + kOffsetInBitmap, added)) return false;
     return added > 0;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -152,7 +152,7 @@ bool TZipBox::ExtractToStream(const TBoxItem* item, TStream& stream) {
     stream.WriteString(decoded.Bytes());
     LastError.clear();
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -233,7 +233,7 @@ TEST_F(ControllerCommandsTest, NewAndResizeDialogsWriteBackOnlyOnOk) {
   });
   desktop.Dialogs.Boxes.clear();
   EXPECT_FALSE(Run(32));
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{"Out of memory\n65535 x 65535"});
   EXPECT_EQ(gui->NewWidth, 7);
   EXPECT_EQ(gui->NewHeight, 8);
 

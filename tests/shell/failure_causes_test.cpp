@@ -14,12 +14,15 @@
 #include "engine/SplitBar.h"
 #include "platform/ErrorTexts.h"
 #include "support/Paths.h"
+#include "support/PrinterProgram.h"
 
 namespace {
 
 // The command ids of the dispatcher, as the menus run them.
+constexpr int kNewPicture = 1;
 constexpr int kOpenFile = 2;
 constexpr int kSaveToFile = 4;
+constexpr int kPrint = 7;
 constexpr int kLoadTextBrush = 25;
 
 struct FailureCase {
@@ -90,6 +93,18 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
       return file;
     };
   };
+  // Print's causes are the printing program's path or the printing bitmap's.
+  const auto printing = [](bool starts) {
+    return [starts](ControllerTest& t) {
+      const std::string program = DataPath(kToolsFolder) + kPrinterProgramName;
+      WriteWholeFile(program, "#!/bin/sh\n");
+      ::chmod(program.c_str(), 0755);
+      t.desktop.Shell.StartSucceeds = starts;
+      if (!starts) return program;
+      t.PaintPattern(200, 200);
+      return PrinterBitmapPath();
+    };
+  };
   const FailureCase cases[] = {
       {"open a missing file", kOpenFile, named("missing.bmp"), ErrorText::FileNotFound, nullptr},
       {"open a damaged JPEG", kOpenFile, withBytes("damaged.jpg", "GIF89a and more"), ErrorText::UnknownFormat,
@@ -105,6 +120,15 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
        ErrorText::OutOfDiskSpace, "File too large", 4096},
       {"load a TextBrush file that is not one", kLoadTextBrush, withBytes("not.tbh", std::string(1000, 'w')),
        ErrorText::UnknownFormat, nullptr},
+      {"a new picture beyond the pixel budget", kNewPicture,
+       [](ControllerTest& t) {
+         t.gui->SetNewWidth(40000);
+         t.gui->SetNewHeight(40000);
+         return std::string("40000 x 40000");
+       },
+       ErrorText::OutOfMemory, nullptr},
+      {"print when the printing program does not start", kPrint, printing(false), ErrorText::TaskFailed, nullptr},
+      {"print where the disk is full", kPrint, printing(true), ErrorText::OutOfDiskSpace, "File too large", 4096},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +137,7 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
     else
       EXPECT_EQ(InChildUnderFileSizeLimit(c.fileSizeLimit, [&] { return Failed(c); }), "");
   }
+  std::filesystem::remove(DataPath(kToolsFolder) + kPrinterProgramName);
 }
 
 // The system's permission check: root passes it, so only others can see this failure.

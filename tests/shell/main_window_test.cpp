@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, ANewPictureSizeThatCannotBeMadeFallsBackToTheDefault) {
   {
     auto form = Start();
     ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u);
-    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Out of memory");
+    EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Out of memory\n65535 x 65535");
     EXPECT_EQ(form->ViewController->GetPicture().Width(), 450);
     EXPECT_EQ(form->ViewController->GetPicture().Height(), 350);
     EXPECT_EQ(form->StatusPanels[0]->text(), "450w x 350h");
