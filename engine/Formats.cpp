@@ -13,6 +13,7 @@
 #include "formats/gif/GifPicture.h"
 #include "platform/Bitmap.h"
 #include "platform/ErrorTexts.h"
+#include "platform/FailureCause.h"
 #include "platform/Icon.h"
 #include "platform/Jpeg.h"
 #include "platform/PictureRegistry.h"
@@ -48,7 +49,10 @@ bool SaveJpeg(TSaveJob& job, std::string& errorText) {
   errorText = ErrorText::OutOfDiskSpace;
   TSafeFileStream file(job.FileName);
   std::string jpegError;
-  return WriteJpeg(job.Picture, kPlainJpegQuality, file, jpegError) && file.Commit();
+  if (WriteJpeg(job.Picture, kPlainJpegQuality, file, jpegError)) return file.Commit();
+  // A failed write of the file has noted its own reason first; otherwise this is libjpeg's.
+  if (!jpegError.empty()) TFailureCause::Note(job.FileName + ": " + jpegError);
+  return false;
 }
 
 bool SaveIcon(TSaveJob& job, std::string& errorText) {

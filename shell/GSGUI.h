@@ -84,7 +84,8 @@ class TGSGUI : public TObject, public TCanvasController {
   // The dispatcher. True when the command ran to its end, its dialog or question was
   // cancelled, or the query answers yes; errorText names the failed step otherwise. An
   // interactive run sets the busy state around the command and shows a failure in the error
-  // box, with its cause on a line under the text; a quiet run does neither. Never raises.
+  // box, with its cause on a line under the text; a quiet run does neither (only the start-up
+  // command 30 reports the command-line file that failed itself). Never raises.
   bool RunCommand(int id, const std::string& param, bool interactive, TErrorText& error);
   // The same for callers that take the error text alone.
   bool RunCommand(int id, const std::string& param, bool interactive, std::string& errorText);

@@ -34,9 +34,12 @@ std::string WriteHelp(bool plain, std::string& fileName) {
   if (!plain) text = TextToHtml(text);
   fileName = HelpFileName(plain);
   if (fileName.empty()) return ErrorText::PathNotFound;
+  // The replace keeps the old page's bits, so they lose their execute bits first and the
+  // new page never has them, not even between its rename and the clean-up after it.
+  std::error_code ignored;
+  std::filesystem::permissions(fileName, kExecuteBits, std::filesystem::perm_options::remove, ignored);
   std::string errorText;
   if (!WriteStringToFile(fileName, text, errorText)) return errorText;
-  std::error_code ignored;
   std::filesystem::permissions(fileName, kExecuteBits, std::filesystem::perm_options::remove, ignored);
   return "";
 }

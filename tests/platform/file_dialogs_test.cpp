@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
@@ -193,16 +194,23 @@ TEST(QtFileDialogs, DetailColumnsShowTheirWholeTexts) {
   RunAnswered(request, fileName, filterIndex, [&](QFileDialog& dialog) {
     auto* list = dialog.findChild<QTreeView*>("treeView");
     ASSERT_NE(list, nullptr);
-    for (int wait = 0; wait < 200 && (!list->model() || !list->model()->hasIndex(0, 1, list->rootIndex())); ++wait)
-      QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    const QAbstractItemModel& model = *list->model();
-    for (int column = 1; column < list->header()->count(); ++column) {
-      int widest = 0;
-      for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
-        widest = std::max(widest, list->sizeHintForIndex(model.index(row, column, list->rootIndex())).width());
-      widths.emplace_back(widest, list->header()->sectionSize(column));
-    }
+    const auto measure = [&] {
+      widths.clear();
+      if (!list->model() || !list->model()->hasIndex(0, 1, list->rootIndex())) return false;
+      const QAbstractItemModel& model = *list->model();
+      bool fit = true;
+      for (int column = 1; column < list->header()->count(); ++column) {
+        int widest = 0;
+        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+          widest = std::max(widest, list->sizeHintForIndex(model.index(row, column, list->rootIndex())).width());
+        widths.emplace_back(widest, list->header()->sectionSize(column));
+        fit = fit && widest <= list->header()->sectionSize(column);
+      }
+      return fit;
+    };
+    // The columns are fitted once the folder is read, which may come late on a busy machine;
+    // the wait's limit only stops a test that would hang.
+    if (!QTest::qWaitFor(measure, 60000)) measure();
     dialog.reject();
   });
   ASSERT_EQ(widths.size(), 3u);

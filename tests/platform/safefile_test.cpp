@@ -282,7 +282,8 @@ TEST(SafeFileStream, OnlyARegularFileIsReplaced) {
     TempFolder temp;
     const std::string node = temp.File(c.name);
     if (!MakeNode(c.kind, node)) {
-      EXPECT_NE(::geteuid(), 0u) << "only a device node may need root: " << c.name;
+      // Making a device node takes a capability that even root may lack in a container.
+      EXPECT_EQ(c.kind, TNodeKind::kDevice) << "could not make the " << c.name;
       continue;
     }
     std::filesystem::create_symlink(c.name, temp.File("link"));

@@ -423,6 +423,10 @@ void DeliverClientMessage(WId window, uint32_t type, uint32_t protocol) {
 TEST_F(MainWindowTest, AWindowManagersCloseRequestDuringAModalDialogIsCarriedOutAfterIt) {
   constexpr TCloseAtoms kAtoms{301, 302};
   SetCloseAtomLookup([=] { return kAtoms; });
+  // The lookup goes back to the X connection's however the test ends.
+  struct TRestoreLookup {
+    ~TRestoreLookup() { SetCloseAtomLookup({}); }
+  } restore;
   class TExitCountingForm : public TForm1 {
    public:
     bool RunCommandParam(int id, const std::string& param) override {
@@ -472,7 +476,6 @@ TEST_F(MainWindowTest, AWindowManagersCloseRequestDuringAModalDialogIsCarriedOut
     EXPECT_EQ(form.Ended(), c.ends) << c.name;
     EXPECT_EQ(form.exits, c.ends ? 1 : 0) << c.name;
   }
-  SetCloseAtomLookup({});
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheModifiedMarkAtOnce) {
