@@ -97,6 +97,20 @@ wait_other_window() {
   fail "no question or dialog came up"
 }
 
+# Until no visible window of the program but the main window is left (a tooltip going away).
+wait_no_other_window() {
+  local main=$1 deadline=$((SECONDS + kWaitSeconds)) id other
+  while ((SECONDS < deadline)); do
+    other=
+    for id in $(xdotool search --onlyvisible --class glintscribe 2>/dev/null); do
+      [[ "$id" != "$main" ]] && other=$id
+    done
+    [[ -z "$other" ]] && return
+    sleep 0.1
+  done
+  fail "a window of the program stayed up over the main window"
+}
+
 wait_program_end() {
   local status=0
   wait "$pid" || status=$?
@@ -117,9 +131,12 @@ wait_caption() {
   wait_window "$2" >/dev/null
 }
 
-# File > Exit from the keyboard: the menu's pop-up is up before its item's key goes in.
+# File > Exit from the keyboard: the menu's pop-up is up before its item's key goes in. The
+# pointer rests on the canvas first, where no tooltip can stand for the pop-up.
 choose_exit() {
   local window=$1
+  xdotool mousemove --window "$window" 100 110
+  wait_no_other_window "$window"
   xdotool windowfocus --sync "$window" key --clearmodifiers alt+f
   wait_other_window "$window" >/dev/null
   xdotool key --clearmodifiers x
