@@ -1,23 +1,34 @@
 // The desktop shell: documents and web addresses handed to the desktop's opener (xdg-open)
-// with an argument list, detached programs, the scripted stand-in and the current switch.
+// with an argument list, without waiting for it, detached programs, the scripted stand-in and the current switch.
 #include "platform/Shell.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <utility>
 
 #include "platform/QtBridge.h"
 
 namespace {
 
 constexpr char kOpener[] = "xdg-open";
-// An opener that has not ended by then has handed the target on: some wait for the program
-// they started, which may run for hours.
-constexpr int kOpenerGraceMs = 5000;
+// The name of the watch over a running opener (tests wait for the watches to go).
+constexpr char kOpenerWatchName[] = "xdg-open watch";
+// How often an opener is asked whether it has ended, where the kernel cannot tell us.
+constexpr int kOpenerPollMs = 250;
 
 // A character that no address handed to the desktop may hold: blanks, quotes, controls.
 bool RefusedInAddress(unsigned char c) { return c <= ' ' || c == 0x7F || c == '"' || c == '\''; }
@@ -54,20 +65,97 @@ std::string OpenerFailure(int exitCode) {
   }
 }
 
-// Waits, letting queued messages other than user input run, until the opener has ended or
-// the grace time is over. True when it has ended.
-bool AwaitEnd(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) return true;
-  QEventLoop loop;
-  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  QTimer::singleShot(kOpenerGraceMs, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return process.state() == QProcess::NotRunning;
+// Watches one opener that has started, from the event loop, until it ends; it then reaps the
+// opener and tells a failure to the caller's callback, queued, and goes. The opener is a child
+// of our own rather than a QProcess, because a QProcess kills its program when it is
+// destroyed, and the application's end destroys it: an opener still running then (some wait
+// for the browser or viewer they started) must run on. The watch is a child of the
+// application object, so it is freed at the end, leaving the opener running.
+class TOpenerWatch : public QObject {
+ public:
+  TOpenerWatch(pid_t pid, TLateOpenFailure lateFailure)
+      : QObject(QCoreApplication::instance()), pid_(pid), lateFailure_(std::move(lateFailure)) {
+    setObjectName(kOpenerWatchName);
+    // The process descriptor turns readable when the opener ends; a kernel without one is
+    // asked at intervals instead.
+    pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidFd_ >= 0) {
+      notifier_ = new QSocketNotifier(pidFd_, QSocketNotifier::Read, this);
+      connect(notifier_, &QSocketNotifier::activated, this, &TOpenerWatch::Reap);
+    } else {
+      poll_ = new QTimer(this);
+      connect(poll_, &QTimer::timeout, this, &TOpenerWatch::Reap);
+      poll_->start(kOpenerPollMs);
+    }
+  }
+  ~TOpenerWatch() override {
+    delete notifier_;  // before the descriptor it watches is closed
+    if (pidFd_ >= 0) close(pidFd_);
+  }
+
+ private:
+  void Reap() {
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return;
+    if (notifier_) notifier_->setEnabled(false);
+    if (poll_) poll_->stop();
+    const bool opened = ended == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // ended < 0: the opener is gone, reaped by no one we know; there is nothing to tell.
+    if (!opened && ended == pid_ && lateFailure_) {
+      const std::string cause =
+          WIFEXITED(status) ? OpenerFailure(WEXITSTATUS(status)) : std::string(kOpener) + " crashed";
+      // Queued, so that a box shown for it runs its own loop outside this notification.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [lateFailure = lateFailure_, cause] {
+            try {
+              lateFailure(cause);
+            } catch (...) {
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    deleteLater();
+  }
+
+  pid_t pid_;
+  TLateOpenFailure lateFailure_;
+  int pidFd_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
+  QTimer* poll_ = nullptr;
+};
+
+// Starts opener with the one argument, input from the null device, output and errors the
+// program's own, no signal blocked. The child's id; -1 with the cause when it did not start.
+pid_t SpawnOpener(const QString& opener, const QString& argument, std::string& cause) {
+  std::string program = FromQString(opener);
+  std::string target = FromQString(argument);
+  char* argv[] = {program.data(), target.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  sigset_t signalSet;
+  sigemptyset(&signalSet);
+  posix_spawnattr_setsigmask(&attributes, &signalSet);
+  sigaddset(&signalSet, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &signalSet);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error == 0) return pid;
+  cause = std::string(kOpener) + ": " + std::strerror(error);
+  return -1;
 }
 
-// Hands the one argument to the desktop's opener, found on the program path. False with the
-// cause when there is none, it does not start, or it ends with a failure.
-bool RunOpener(const QString& argument, std::string& cause) {
+// Hands the one argument to the desktop's opener, found on the program path, and returns
+// once it has started. False with the cause when there is none or it does not start; a later
+// failure goes to lateFailure from the event loop.
+bool RunOpener(const QString& argument, std::string& cause, TLateOpenFailure lateFailure) {
   if (!QCoreApplication::instance()) {
     cause = "No application is running";
     return false;
@@ -77,49 +165,32 @@ bool RunOpener(const QString& argument, std::string& cause) {
     cause = std::string("The desktop has no opener: ") + kOpener + " is not on the program path";
     return false;
   }
-  auto* process = new QProcess;
-  process->setProgram(opener);
-  process->setArguments({argument});
-  process->setStandardInputFile(QProcess::nullDevice());
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
-  process->start();
-  if (!process->waitForStarted()) {
-    cause = kOpener + std::string(": ") + FromQString(process->errorString());
-    delete process;
-    return false;
-  }
-  if (!AwaitEnd(*process)) {
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
-  }
-  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-  if (!opened)
-    cause = process->exitStatus() == QProcess::NormalExit ? OpenerFailure(process->exitCode())
-                                                          : std::string(kOpener) + " crashed";
-  delete process;
-  return opened;
+  const pid_t pid = SpawnOpener(opener, argument, cause);
+  if (pid < 0) return false;
+  new TOpenerWatch(pid, std::move(lateFailure));
+  return true;
 }
 
 class TDesktopShell : public TShell {
  public:
-  bool OpenDocument(const std::string& path, std::string& cause) override {
+  bool OpenDocument(const std::string& path, std::string& cause, TLateOpenFailure lateFailure) override {
     try {
       const QFileInfo file(ToQString(path));
       if (path.empty() || !file.exists()) {
         cause = "No such file or folder: " + path;
         return false;
       }
-      return RunOpener(file.absoluteFilePath(), cause);
+      return RunOpener(file.absoluteFilePath(), cause, std::move(lateFailure));
     } catch (...) {
       cause.clear();
       return false;
     }
   }
 
-  bool OpenAddress(const std::string& address, std::string& cause) override {
+  bool OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) override {
     try {
       const QString url = WebAddress(address, cause);
-      return !url.isEmpty() && RunOpener(url, cause);
+      return !url.isEmpty() && RunOpener(url, cause, std::move(lateFailure));
     } catch (...) {
       cause.clear();
       return false;
@@ -152,14 +223,14 @@ TShell& Shell() {
 
 void SetShell(TShell* shell) { current = shell; }
 
-bool TScriptedShell::OpenDocument(const std::string& path, std::string& cause) {
+bool TScriptedShell::OpenDocument(const std::string& path, std::string& cause, TLateOpenFailure) {
   Opened.push_back(path);
   if (!OpenSucceeds) cause = OpenFailureCause;
   return OpenSucceeds;
 }
 
-bool TScriptedShell::OpenAddress(const std::string& address, std::string& cause) {
-  return OpenDocument(address, cause);
+bool TScriptedShell::OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) {
+  return OpenDocument(address, cause, std::move(lateFailure));
 }
 
 bool TScriptedShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,

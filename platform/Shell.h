@@ -2,20 +2,28 @@
 // starting a program with an argument list (never through a command interpreter).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Told the cause when an opener that did start fails afterwards (ends with a failure code or
+// crashes). Called from the event loop, after the open call has returned; may be empty.
+using TLateOpenFailure = std::function<void(const std::string& cause)>;
 
 class TShell {
  public:
   virtual ~TShell() = default;
   // Opens an existing local file or folder with the desktop's opener. It is opened as a
-  // document and never run, whatever its permission bits. False with the cause when there is
-  // no such file or folder, no opener, or the opener failed. Never raises.
-  virtual bool OpenDocument(const std::string& path, std::string& cause) = 0;
+  // document and never run, whatever its permission bits. Returns as soon as the opener has
+  // started, without waiting for it: false with the cause when there is no such file or
+  // folder, no opener, or the opener did not start; an opener that fails later is told to
+  // lateFailure. Never raises.
+  virtual bool OpenDocument(const std::string& path, std::string& cause, TLateOpenFailure lateFailure) = 0;
   // Opens an http or https address in the browser, as an address: it is never looked up as a
   // file. False with the cause for any other address, one the desktop cannot take (blanks,
-  // quotes, control characters), no opener, or a failed opener. Never raises.
-  virtual bool OpenAddress(const std::string& address, std::string& cause) = 0;
+  // quotes, control characters), no opener, or an opener that did not start; a later failure
+  // goes to lateFailure, as for OpenDocument. Never raises.
+  virtual bool OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) = 0;
   // Starts program detached with the arguments as they are, in workingFolder (empty: the
   // program's own folder). False when it could not be started. Never raises.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -34,8 +42,8 @@ class TScriptedShell : public TShell {
     std::vector<std::string> Arguments;
     std::string WorkingFolder;
   };
-  bool OpenDocument(const std::string& path, std::string& cause) override;
-  bool OpenAddress(const std::string& address, std::string& cause) override;
+  bool OpenDocument(const std::string& path, std::string& cause, TLateOpenFailure lateFailure) override;
+  bool OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& workingFolder) override;
 

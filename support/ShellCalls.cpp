@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/ErrorTexts.h"
 #include "platform/Shell.h"
 #include "support/General.h"
@@ -11,17 +13,21 @@
 
 namespace {
 
-// Runs one of the shell's openers; a failure is shown with its cause.
+// Shows why an open failed: "Task failed" with the cause beneath.
+void TellOpenFailed(const std::string& cause) { ShowError(ErrorText::TaskFailed, cause); }
+
+// Runs one of the shell's openers; a failure is shown with its cause, at once when it is
+// known at once, or from the event loop when the started opener fails later.
 template <class TOpen>
 bool OpenOrTell(const std::string& target, TOpen open) {
   std::string cause;
   bool opened = false;
   try {
-    opened = !target.empty() && open(Shell(), target, cause);
+    opened = !target.empty() && open(Shell(), target, cause, TellOpenFailed);
   } catch (const std::exception& raised) {
     cause = raised.what();
   }
-  if (!opened) ShowError(ErrorText::TaskFailed, cause);
+  if (!opened) TellOpenFailed(cause);
   return opened;
 }
 
@@ -35,14 +41,14 @@ bool IsWebAddress(const std::string& address) {
 }
 
 bool ShellOpenDocument(const std::string& path) {
-  return OpenOrTell(path, [](TShell& shell, const std::string& target, std::string& cause) {
-    return shell.OpenDocument(target, cause);
+  return OpenOrTell(path, [](TShell& shell, const std::string& target, std::string& cause, TLateOpenFailure late) {
+    return shell.OpenDocument(target, cause, std::move(late));
   });
 }
 
 bool ShellOpenWebAddress(const std::string& address) {
-  return OpenOrTell(address, [](TShell& shell, const std::string& target, std::string& cause) {
-    return shell.OpenAddress(target, cause);
+  return OpenOrTell(address, [](TShell& shell, const std::string& target, std::string& cause, TLateOpenFailure late) {
+    return shell.OpenAddress(target, cause, std::move(late));
   });
 }
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 // Opens a file or folder with the desktop's opener; it is never run, whatever its permission
-// bits. When it does not open, an error box says "Task failed" with the cause beneath, and
-// the result is false. Never raises.
+// bits, and the opener is not waited for. When it does not open, an error box says "Task
+// failed" with the cause beneath, and the result is false; when the opener started but fails
+// afterwards, the result was true and the same box comes later, from the event loop. Never
+// raises.
 bool ShellOpenDocument(const std::string& path);
 
 // Opens an http or https address in the browser, as an address, never as a file. Any other

@@ -63,9 +63,9 @@ TEST(ScriptedDesktop, FileDialogsAnswerFromTheQueueThenCancel) {
 TEST(ScriptedDesktop, ShellScreenAndPumpRecordAndAnswer) {
   TScriptedDesktop desktop;
   std::string cause;
-  EXPECT_TRUE(Shell().OpenAddress("https://example.org", cause));
+  EXPECT_TRUE(Shell().OpenAddress("https://example.org", cause, {}));
   desktop.Shell.OpenSucceeds = false;
-  EXPECT_FALSE(Shell().OpenDocument("/tmp", cause));
+  EXPECT_FALSE(Shell().OpenDocument("/tmp", cause, {}));
   EXPECT_EQ(cause, desktop.Shell.OpenFailureCause);
   desktop.Shell.StartSucceeds = false;
   EXPECT_FALSE(Shell().StartProgram("/bin/p", {"a b", "c"}, "/w"));

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <filesystem>
 
 #include "common/ArgumentScript.h"
@@ -19,20 +20,44 @@
 namespace {
 
 // A fake xdg-open, alone on the program path, that records its arguments in Arguments() and
-// ends with exitCode; the working folder is the test's folder while it lives.
+// ends with exitCode, or, held, waits for Release() and then runs the shell line ending; the
+// working folder is the test's folder while it lives. Late failures are collected in Late.
 class FakeOpener {
  public:
   explicit FakeOpener(int exitCode = 0) : path_("PATH", bin_.Path().c_str()) {
     WriteArgumentScript(bin_, "xdg-open", folder_.File("arguments"), exitCode);
-    oldFolder_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.Path());
+    Enter();
   }
-  ~FakeOpener() { std::filesystem::current_path(oldFolder_); }
+  struct THeld {
+    std::string Ending;
+  };
+  explicit FakeOpener(const THeld& held) : path_("PATH", bin_.Path().c_str()) {
+    WriteHeldScript(bin_, "xdg-open", folder_.File("arguments"), folder_.File("release"), held.Ending);
+    Enter();
+  }
+  ~FakeOpener() {
+    Release();
+    AwaitWatchesGone();
+    std::filesystem::current_path(oldFolder_);
+  }
   const TempFolder& Folder() const { return folder_; }
   bool Ran() const { return std::filesystem::exists(folder_.File("arguments")); }
   std::string Arguments() const { return AwaitFile(folder_.File("arguments")); }
+  void Release() const { WriteWholeFile(folder_.File("release"), ""); }
+  TLateOpenFailure Tell() {
+    return [this](const std::string& cause) { Late.push_back(cause); };
+  }
+  // Until every opener started has ended and been told; a watchdog, not a measure.
+  static bool AwaitWatchesGone() {
+    return QTest::qWaitFor([] { return qApp->findChildren<QObject*>("xdg-open watch").isEmpty(); }, 60000);
+  }
+  std::vector<std::string> Late;
 
  private:
+  void Enter() {
+    oldFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path());
+  }
   TempFolder bin_;
   TempFolder folder_;
   ScopedEnv path_;
@@ -45,7 +70,7 @@ TEST(Shell, AnAddressGoesToTheOpenerAsAnAddressNeverAsAFile) {
   std::filesystem::create_directories("https:/example.org");
   WriteWholeFile("https:/example.org/x.desktop", "[Desktop Entry]\nExec=touch launched\n");
   std::string cause;
-  ASSERT_TRUE(Shell().OpenAddress("https://example.org/x.desktop", cause)) << cause;
+  ASSERT_TRUE(Shell().OpenAddress("https://example.org/x.desktop", cause, opener.Tell())) << cause;
   EXPECT_EQ(opener.Arguments(), "https://example.org/x.desktop\n");
 }
 
@@ -57,7 +82,7 @@ TEST(Shell, RefusesWhatIsNoWebAddressOrCannotBeHandedOn) {
         "mailto:someone@example.org", "-x https://example.org", "https://example.org/a b", "https://example.org/\"x\"",
         "https://example.org/it's", "https://example.org/\x01", "https://example.org/\n-x"}) {
     std::string cause;
-    EXPECT_FALSE(Shell().OpenAddress(address, cause)) << address;
+    EXPECT_FALSE(Shell().OpenAddress(address, cause, opener.Tell())) << address;
     EXPECT_FALSE(cause.empty()) << address;
   }
   EXPECT_FALSE(opener.Ran());
@@ -69,31 +94,74 @@ TEST(Shell, ADocumentGoesToTheOpenerByItsFullPathAndIsNeverRun) {
   WriteWholeFile(page, "#!/bin/sh\ntouch '" + opener.Folder().File("ran") + "'\n");
   chmod(page.c_str(), 0755);
   std::string cause;
-  ASSERT_TRUE(Shell().OpenDocument("help page.html", cause)) << cause;
+  ASSERT_TRUE(Shell().OpenDocument("help page.html", cause, opener.Tell())) << cause;
   EXPECT_EQ(opener.Arguments(), page + "\n");
   EXPECT_FALSE(std::filesystem::exists(opener.Folder().File("ran")));
 
-  EXPECT_FALSE(Shell().OpenDocument(opener.Folder().File("missing.html"), cause));
+  EXPECT_FALSE(Shell().OpenDocument(opener.Folder().File("missing.html"), cause, opener.Tell()));
   EXPECT_NE(cause.find("missing.html"), std::string::npos) << cause;
-  EXPECT_FALSE(Shell().OpenDocument("", cause));
+  EXPECT_FALSE(Shell().OpenDocument("", cause, opener.Tell()));
 }
 
+// What is known at once is told at once: no opener on the path, or one that cannot start.
+// A failure that comes after the start goes to the callback, from the event loop.
 TEST(Shell, AMissingOrFailingOpenerIsReportedWithItsCause) {
   TempFolder folder;
   std::string cause;
+  std::vector<std::string> late;
+  const TLateOpenFailure tell = [&late](const std::string& lateCause) { late.push_back(lateCause); };
   {
     const ScopedEnv noOpener("PATH", folder.Path().c_str());
-    EXPECT_FALSE(Shell().OpenDocument(folder.Path(), cause));
+    EXPECT_FALSE(Shell().OpenDocument(folder.Path(), cause, tell));
     EXPECT_NE(cause.find("xdg-open"), std::string::npos) << cause;
     cause.clear();
-    EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause));
+    EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause, tell));
     EXPECT_NE(cause.find("xdg-open"), std::string::npos) << cause;
+    // On the path, but its interpreter is missing: it cannot start.
+    WriteWholeFile(folder.File("xdg-open"), "#!/no/such/interpreter\n");
+    chmod(folder.File("xdg-open").c_str(), 0755);
+    cause.clear();
+    EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause, tell));
+    EXPECT_NE(cause.find("xdg-open: "), std::string::npos) << cause;
   }
   FakeOpener failing(3);
   cause.clear();
-  EXPECT_FALSE(Shell().OpenAddress("https://example.org/", cause));
-  EXPECT_NE(cause.find("exit code 3"), std::string::npos) << cause;
+  EXPECT_TRUE(Shell().OpenAddress("https://example.org/", cause, failing.Tell())) << cause;
   EXPECT_EQ(failing.Arguments(), "https://example.org/\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failing.Late.empty(); }, 60000));
+  EXPECT_NE(failing.Late[0].find("exit code 3"), std::string::npos) << failing.Late[0];
+  EXPECT_TRUE(late.empty());
+}
+
+// The call hands the target on and returns while the opener still runs (it waits for a file
+// the test writes only afterwards), running no event loop of its own; how the opener ends is
+// learnt later.
+TEST(Shell, TheOpenerIsNotWaitedForAndItsEndIsToldLater) {
+  struct Case {
+    const char* ending;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"exit 0", {}},
+      {"exit 4", {"xdg-open could not open it (exit code 4)"}},
+      {"kill -KILL $$", {"xdg-open crashed"}},
+  };
+  for (const Case& c : cases) {
+    FakeOpener opener(FakeOpener::THeld{c.ending});
+    bool loopRan = false;
+    QMetaObject::invokeMethod(
+        qApp, [&loopRan] { loopRan = true; }, Qt::QueuedConnection);
+    std::string cause;
+    ASSERT_TRUE(Shell().OpenDocument(opener.Folder().Path(), cause, opener.Tell())) << c.ending << cause;
+    EXPECT_FALSE(loopRan) << c.ending;
+    EXPECT_EQ(opener.Arguments(), opener.Folder().Path() + "\n") << c.ending;
+    EXPECT_TRUE(opener.Late.empty()) << c.ending;
+    opener.Release();
+    ASSERT_TRUE(FakeOpener::AwaitWatchesGone()) << c.ending;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opener.Late, c.told) << c.ending;
+    EXPECT_TRUE(loopRan) << c.ending;
+  }
 }
 
 // Waits for a detached program to leave its mark; a watchdog, not a measure.

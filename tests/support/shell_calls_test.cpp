@@ -3,6 +3,8 @@
 // folder and the four web pages.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "common/ArgumentScript.h"
 #include "common/Oracle.h"
 #include "common/ScopedDataFolder.h"
@@ -67,6 +69,27 @@ TEST(ShellCalls, WithoutAnOpenerOnThePathTheUserIsTold) {
     EXPECT_TRUE(box.Text.starts_with("Task failed\n")) << box.Text;
     EXPECT_NE(box.Text.find("xdg-open"), std::string::npos) << box.Text;
   }
+}
+
+// The desktop's own shell with an opener that starts, is not waited for, and fails after the
+// call has returned: the same box comes from the event loop.
+TEST(ShellCalls, AnOpenerThatFailsLaterIsToldFromTheEventLoop) {
+  TempFolder bin;
+  TempFolder folder;
+  WriteHeldScript(bin, "xdg-open", folder.File("arguments"), folder.File("release"), "exit 4");
+  const ScopedEnv fakeOpener("PATH", bin.Path().c_str());
+  TScriptedDialogs dialogs;
+  SetDialogs(&dialogs);
+  EXPECT_TRUE(ShellOpenWebAddress("https://example.org/"));
+  EXPECT_TRUE(dialogs.Boxes.empty());
+  EXPECT_EQ(AwaitFile(folder.File("arguments")), "https://example.org/\n");
+  WriteWholeFile(folder.File("release"), "");
+  const bool told = QTest::qWaitFor([&] { return !dialogs.Boxes.empty(); }, 60000);
+  SetDialogs(nullptr);
+  ASSERT_TRUE(told);
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Task failed\nxdg-open could not open it (exit code 4)");
+  EXPECT_EQ(dialogs.Boxes[0].Icon, TMsgIcon::miError);
 }
 
 TEST(ShellCalls, StartsAProgramInItsOwnFolderWithItsArgumentsAsTheyAre) {
