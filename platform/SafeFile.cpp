@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -141,16 +143,37 @@ bool LockWholeFile(int fd, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Removes the temporary file path when no writer holds it locked and its writer is gone.
+// Whether another open file description holds a lock on the file; false on a file system
+// without such locks, which leaves the process check. The test takes no lock itself, so that
+// it can never make the lock of a writer that has just created the file fail.
+bool LockedElsewhere(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// A temporary file changed less than this many seconds ago is taken as live: that covers the
+// moment between its creation and its writer's lock, when only the process check guards it,
+// and that check cannot see a writer in another process namespace.
+constexpr time_t kFreshSeconds = 10;
+
+// Whether the file was changed less than kFreshSeconds ago (or, by a clock ahead, later).
+bool ChangedLately(const struct stat& info) {
+  timespec now{};
+  return ::clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec - info.st_mtim.tv_sec < kFreshSeconds;
+}
+
+// Removes the temporary file path when no one holds a lock on it, it was not changed lately
+// and its writer is gone.
 void RemoveIfAbandoned(const std::string& path, pid_t pid, uint64_t start) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {
   }, named{};
-  // A lock that is held keeps the file; a file system without locks leaves the process check.
-  const bool held = !LockWholeFile(fd, F_RDLCK) && (errno == EAGAIN || errno == EACCES);
-  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !held && !WriterMayRun(pid, start) &&
-      ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !LockedElsewhere(fd) && !ChangedLately(opened) &&
+      !WriterMayRun(pid, start) && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+      named.st_ino == opened.st_ino)
     ::unlink(path.c_str());
   ::close(fd);
 }
@@ -173,17 +196,41 @@ void RemoveAbandonedTempFiles(const std::string& target) {
 
 // Creates a new temporary file that is never readable by more users than the file it
 // replaces: it is made with that file's bits (less the umask), never wider first. The file
-// is locked at once; until then the writer's running process guards it.
+// is locked at once; until then its freshness and the writer's running process guard it. A
+// file that another program holds a lock on already is no safe place for the bytes: it is
+// dropped and another name tried. A file system without such locks leaves the file unlocked.
 int CreateTempFile(const std::string& target, std::string& tempName, mode_t mode) {
   std::mt19937_64 random(std::random_device{}());
   const std::string mark = WriterMark();
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = TempNameFor(target, mark, random);
     const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) LockWholeFile(fd, F_WRLCK);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0 && errno != EEXIST) return -1;
+    if (fd < 0) continue;
+    if (LockWholeFile(fd, F_WRLCK) || (errno != EAGAIN && errno != EACCES)) return fd;
+    const int error = errno;
+    ::unlink(tempName.c_str());
+    ::close(fd);
+    errno = error;
   }
   return -1;
+}
+
+// The descriptors that keep the locks of finished files waiting for their commit, at most
+// kMaxKeptLocks in the process: a batch of thousands of files would use up its descriptors.
+std::atomic<int> keptLocks{0};
+constexpr int kMaxKeptLocks = 256;
+
+// A second descriptor of fd's open file description, which keeps its lock once fd is closed;
+// -1 when the process keeps kMaxKeptLocks already or has no descriptor left.
+int KeepLock(int fd) {
+  if (keptLocks.fetch_add(1) >= kMaxKeptLocks) {
+    keptLocks.fetch_sub(1);
+    return -1;
+  }
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (kept < 0) keptLocks.fetch_sub(1);
+  return kept;
 }
 
 // Reserves room for the bytes and writes them; false when either failed.
@@ -456,6 +503,8 @@ bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   }
   // Only a start, as while writing: the sync at the commit still waits for every byte.
   if (ok && !sync) ::sync_file_range(fd, writeBackFrom_, 0, SYNC_FILE_RANGE_WRITE);
+  // The lock stays until the file is renamed or removed.
+  if (ok) lock_ = KeepLock(fd);
   if (std::fclose(file_) != 0 && ok) {
     Fail(errno);
     ok = false;
@@ -463,6 +512,7 @@ bool TSafeFileStream::Close(bool sync, TSafeWriteFailure* failure) {
   file_ = nullptr;
   if (!ok) {
     ::unlink(temp_.c_str());
+    LetLockGo();
     return false;
   }
   finished_ = true;
@@ -477,6 +527,7 @@ bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
   if (!synced_ && !SyncPath(temp_, O_NOFOLLOW)) {
     Fail(errno);
     ::unlink(temp_.c_str());
+    LetLockGo();
     return false;
   }
   // What took the target's place since the start is left in place as well.
@@ -484,14 +535,17 @@ bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
   if (HoldsNonFile(target_)) {
     TFailureCause::Note(target_ + ": Not a regular file");
     ::unlink(temp_.c_str());
+    LetLockGo();
     return false;
   }
   if (failure) *failure = TSafeWriteFailure::kCommit;
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail(errno);
     ::unlink(temp_.c_str());
+    LetLockGo();
     return false;
   }
+  LetLockGo();
   if (failure) *failure = TSafeWriteFailure::kNone;
   return true;
 }
@@ -499,8 +553,16 @@ bool TSafeFileStream::Commit(TSafeWriteFailure* failure) {
 void TSafeFileStream::Discard() {
   if (file_) std::fclose(file_);
   if (file_ || finished_) ::unlink(temp_.c_str());
+  LetLockGo();
   file_ = nullptr;
   finished_ = false;
+}
+
+void TSafeFileStream::LetLockGo() {
+  if (lock_ < 0) return;
+  ::close(lock_);
+  lock_ = -1;
+  keptLocks.fetch_sub(1);
 }
 
 std::string TSafeFileStream::TargetFolder() const { return FolderOf(target_); }

@@ -11,11 +11,23 @@
 // so that limit reads as a full disk.
 //
 // A temporary file is named ".NAME.PID-START-RANDOM.tmp": the writer's process id and that
-// process's start time (clock ticks since boot, 0 when unknown), and the writer holds an open
-// file description lock on it while it writes. A save that was killed leaves its temporary
-// file behind; the next save of the same name removes every such file that no writer holds
-// locked and whose writer process is gone (no process of that id, or one that started at
-// another time, so that a reused id is not taken for the writer).
+// process's start time (clock ticks since boot, 0 when unknown). The writer takes an open
+// file description lock on it right after creating it and holds it until the file is renamed
+// over the target or removed, past the file's close through a second descriptor; a process
+// keeps at most 256 such descriptors for finished files at a time, so the files of a bigger
+// TSafeFileBatch that wait for its commit beyond those are left unlocked. A save that was
+// killed leaves its temporary file behind; the next save of the same name removes every such
+// file that all three of these let go:
+// - no one holds a lock on it (asked without taking a lock, so that asking never makes the
+//   lock of a writer that has just created the file fail);
+// - it was not changed in the last 10 seconds, which covers the moment between the file's
+//   creation and its lock;
+// - its writer process is gone: no process of that id, or one that started at another time,
+//   so that a reused id is not taken for the writer.
+// A live file past those 10 seconds that holds no lock (a batch's beyond the 256, or any on a
+// file system without such locks) is thus guarded by the process check alone, which cannot
+// see a writer in another process namespace: there an id that is free, or taken by another
+// process, reads as gone.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +135,8 @@ class TSafeFileStream : public TStream {
   };
 
   bool Close(bool sync, TSafeWriteFailure* failure);
+  // Closes the descriptor that kept the finished file's lock, when there is one.
+  void LetLockGo();
   // Marks the stream failed and notes the system's reason (see platform/FailureCause.h).
   void Fail(int error);
 
@@ -135,6 +149,8 @@ class TSafeFileStream : public TStream {
   std::string target_;
   std::string temp_;
   std::FILE* file_ = nullptr;
+  // From the finish to the commit, the descriptor that keeps the file's lock; -1 when none.
+  int lock_ = -1;
   bool failed_ = false;
   int64_t writeBackFrom_ = 0;
   bool finished_ = false;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -320,45 +321,68 @@ TEST(SafeFileStream, OnlyARegularFileIsReplaced) {
   EXPECT_EQ(EntriesIn(temp.Path()), 2u);
 }
 
+// How a child save goes on after it has run before.
+enum class TChildEnd {
+  kRuns,      // it waits, then runs after
+  kKilled,    // it dies by SIGKILL
+  kOrphaned,  // its process ends and a process it forked goes on, so that the id in the
+              // names it made reads as gone, as a writer in another process namespace does
+};
+
 // A child process that runs before, tells that it did, and waits until Release to run after
-// and end with _exit; or, killed, dies by SIGKILL right after before. What before left
-// behind is then left as a killed or a still running save leaves it.
+// and end with _exit; or goes on as end says. What before left behind is then left as a
+// killed save, a still running one or one whose process cannot be seen leaves it.
 class TChildSave {
  public:
-  TChildSave(const std::function<void()>& before, const std::function<bool()>& after, bool killed) {
+  TChildSave(const std::function<void()>& before, const std::function<bool()>& after, TChildEnd end) : end_(end) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link_) != 0) return;
     pid_ = ::fork();
     // Each end stays open only on its own side, so that a child's death ends the wait.
     ::close(link_[pid_ == 0 ? 0 : 1]);
     if (pid_ != 0) return;
     before();
-    if (killed) ::raise(SIGKILL);
+    if (end == TChildEnd::kKilled) ::raise(SIGKILL);
+    // The forked process keeps the open files of this one, and with them their locks.
+    if (end == TChildEnd::kOrphaned && ::fork() != 0) ::_exit(0);
     char byte = 1;
     if (::send(link_[1], &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(link_[1], &byte, 1, 0) != 1) ::_exit(2);
-    ::_exit(after() ? 0 : 1);
+    const bool succeeded = after();
+    // An orphan is no child of the test: it tells its result.
+    byte = succeeded ? 1 : 0;
+    if (end == TChildEnd::kOrphaned) ::send(link_[1], &byte, 1, MSG_NOSIGNAL);
+    ::_exit(succeeded ? 0 : 1);
   }
   ~TChildSave() { Release(); }
   TChildSave(const TChildSave&) = delete;
   TChildSave& operator=(const TChildSave&) = delete;
 
-  // Waits until the child has run before; false when it died instead.
+  // Waits until the child has run before; false when it died instead. The process of an
+  // orphaned save is gone once this returns.
   bool WaitReady() {
     char byte = 0;
-    return pid_ > 0 && ::recv(link_[0], &byte, 1, 0) == 1;
+    const bool ready = pid_ > 0 && ::recv(link_[0], &byte, 1, 0) == 1;
+    if (ready && end_ == TChildEnd::kOrphaned) ::waitpid(pid_, nullptr, 0);
+    return ready;
   }
   // Lets the child run after and waits for its end; true when after returned true.
   bool Release() {
     if (pid_ <= 0) return false;
     char byte = 1;
     const bool released = ::send(link_[0], &byte, 1, MSG_NOSIGNAL) == 1;
-    int status = 0;
-    const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+    bool succeeded = false;
+    if (end_ == TChildEnd::kOrphaned) {
+      succeeded = ::recv(link_[0], &byte, 1, 0) == 1 && byte == 1;
+    } else {
+      int status = 0;
+      succeeded = ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     pid_ = 0;
     ::close(link_[0]);
-    return released && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return released && succeeded;
   }
 
  private:
+  TChildEnd end_;
   pid_t pid_ = -1;
   int link_[2] = {-1, -1};
 };
@@ -370,13 +394,6 @@ TSafeFileStream* StartSave(const std::string& file, const std::string& bytes) {
   return stream;
 }
 
-// A save killed part way through: its temporary file stays, holding some of the bytes.
-void KillSave(const std::string& file) {
-  TChildSave killed([&file] { StartSave(file, std::string(100000, 'k'))->Size(); }, [] { return true; }, true);
-  EXPECT_FALSE(killed.WaitReady());
-  EXPECT_FALSE(killed.Release());
-}
-
 std::vector<std::string> TempFilesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -385,6 +402,24 @@ std::vector<std::string> TempFilesIn(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Dates the temporary files in folder an hour back, so that only their locks and writers
+// keep them: a file changed in the last few seconds is taken as live.
+void AgeTempFiles(const std::string& folder) {
+  for (const std::string& name : TempFilesIn(folder))
+    std::filesystem::last_write_time(folder + "/" + name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// A save killed part way through, an hour ago: its temporary file stays, holding some of the
+// bytes.
+void KillSave(const std::string& file) {
+  TChildSave killed([&file] { StartSave(file, std::string(100000, 'k'))->Size(); }, [] { return true; },
+                    TChildEnd::kKilled);
+  EXPECT_FALSE(killed.WaitReady());
+  EXPECT_FALSE(killed.Release());
+  AgeTempFiles(std::filesystem::path(file).parent_path().string());
 }
 
 // Saves that were killed left their temporary files; the next save of the same name removes
@@ -400,6 +435,7 @@ TEST(SafeFileStream, NextSaveRemovesWhatKilledSavesLeft) {
   WriteWholeFile(temp.File(".big.bmp.abcdefgh.tmp"), "not marked");
   // This process's id with another start time: the writer was a process that had the id before.
   WriteWholeFile(temp.File(".big.bmp." + std::to_string(::getpid()) + "-1-abcdefgh.tmp"), "reused id");
+  AgeTempFiles(temp.Path());
   ASSERT_EQ(TempFilesIn(temp.Path()).size(), 4u);
 
   ASSERT_TRUE(WriteFileAtomically(file, "new"));
@@ -430,7 +466,7 @@ TEST(SafeFileStream, NextSaveKeepsTheTemporaryFilesOfSavesUnderWay) {
 
   TSafeFileStream* childStream = nullptr;
   TChildSave running([&] { childStream = StartSave(file, "the other process's"); },
-                     [&] { return childStream->Commit(); }, false);
+                     [&] { return childStream->Commit(); }, TChildEnd::kRuns);
   ASSERT_TRUE(running.WaitReady());
   ASSERT_EQ(TempFilesIn(temp.Path()).size(), 1u);
 
@@ -473,6 +509,67 @@ TEST(SafeFileStream, NextSaveKeepsTheTemporaryFilesOfSavesUnderWay) {
   for (const int fd : lockedFds) ::close(fd);
   ASSERT_TRUE(WriteFileAtomically(file, "last"));
   EXPECT_TRUE(TempFilesIn(temp.Path()).empty());
+}
+
+// A save in another process whose process id reads as gone (as across process namespaces)
+// keeps its temporary file through a save of the same name in each window of its run, and
+// commits: (a) created and not locked yet, the writer's first steps done by hand, guarded
+// by its freshness; (b) locked while it is written; (c) finished, its lock kept while it
+// waits for its batch's commit. The files of (b) and (c) are dated back, so that only their
+// locks keep them.
+TEST(SafeFileStream, NextSaveKeepsTheFilesOfAWriterItCannotSee) {
+  struct TCase {
+    const char* name;
+    std::function<void(const std::string& file)> start;
+    std::function<bool(const std::string& file)> end;
+    bool aged;
+  };
+  std::string created;
+  TSafeFileStream* stream = nullptr;
+  TSafeFileBatch* batch = nullptr;
+  const TCase cases[] = {
+      {"just created",
+       [&](const std::string& file) {
+         created = std::filesystem::path(file).parent_path().string() + "/.big.bmp." + std::to_string(::getpid()) +
+                   "-" + OwnStartTime() + "-abcdefgh.tmp";
+         ::close(::open(created.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+       },
+       [&](const std::string& file) {
+         const int fd = ::open(created.c_str(), O_RDWR | O_CLOEXEC);
+         struct flock lock {};
+         lock.l_type = F_WRLCK;
+         lock.l_whence = SEEK_SET;
+         const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+         const bool written = locked && ::write(fd, "just created", 12) == 12;
+         if (fd >= 0) ::close(fd);
+         return written && std::rename(created.c_str(), file.c_str()) == 0;
+       },
+       false},
+      {"being written", [&](const std::string& file) { stream = StartSave(file, "being written"); },
+       [&](const std::string&) { return stream->Commit(); }, true},
+      {"waiting for its batch",
+       [&](const std::string& file) {
+         batch = new TSafeFileBatch;
+         batch->Add(file, "waiting for its batch");
+       },
+       [&](const std::string&) { return batch->Commit(); }, true},
+  };
+  for (const TCase& c : cases) {
+    TempFolder temp;
+    const std::string file = temp.File("big.bmp");
+    WriteWholeFile(file, "old");
+    TChildSave writer([&] { c.start(file); }, [&] { return c.end(file); }, TChildEnd::kOrphaned);
+    ASSERT_TRUE(writer.WaitReady()) << c.name;
+    const std::vector<std::string> names = TempFilesIn(temp.Path());
+    ASSERT_EQ(names.size(), 1u) << c.name;
+    if (c.aged) AgeTempFiles(temp.Path());
+
+    ASSERT_TRUE(WriteFileAtomically(file, "this save's")) << c.name;
+    EXPECT_EQ(TempFilesIn(temp.Path()), names) << c.name;
+    EXPECT_TRUE(writer.Release()) << c.name;
+    EXPECT_EQ(ReadWholeFile(file), c.name);
+    EXPECT_TRUE(TempFilesIn(temp.Path()).empty()) << c.name;
+  }
 }
 
 }  // namespace
