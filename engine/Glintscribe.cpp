@@ -272,7 +272,7 @@ void TGlintscribe::SizeChanged() {
   CallHandler(this, OnSizeChange);
 }
 
-bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText) {
+bool TGlintscribe::SetPictureSize(int width, int height, TErrorText& error) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == picture_->Width() && height == picture_->Height()) return true;
@@ -280,8 +280,8 @@ bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText)
                               .Mark = TModifiedMark::mmAfterWork,
                               .WorkText = ErrorText::OutOfMemory,
                               .TailAfterException = TTail::tCompose};
-  return RunPictureOperation(*this, steps, errorText, [this, width, height](std::string&) {
-    picture_->SetSize(width, height);
+  return RunPictureOperation(*this, steps, error, [this, width, height](TErrorText& made) {
+    MakingSize(made, width, height, [&] { picture_->SetSize(width, height); });
     return true;
   });
 }
@@ -381,7 +381,7 @@ void TGlintscribe::BarRelease(TObject* sender) {
       GetBarSize(size);
       if (size.X != picture_->Width() || size.Y != picture_->Height()) {
         TErrorText error;
-        if (!SaveUndo(error.Text) || !SetPictureSize(size.X, size.Y, error.Text)) {
+        if (!SaveUndo(error.Text) || !SetPictureSize(size.X, size.Y, error)) {
           SyncBars();
           if (Controller) Controller->ReportFailure(error);
         }
@@ -421,12 +421,7 @@ bool TGlintscribe::NewPicture(int width, int height, TErrorText& error) {
   bool result = false;
   try {
     ClearUndo();
-    try {
-      picture_->SetSize(width, height);
-    } catch (const std::bad_alloc&) {
-      error.Because(IntToText(width) + " x " + IntToText(height));
-      throw;
-    }
+    MakingSize(error, width, height, [&] { picture_->SetSize(width, height); });
     result = FillPicture(*picture_, BackgroundColor);
     SizeChanged();
   } catch (const std::exception&) {
