@@ -1,6 +1,8 @@
 // The common frame of the picture operations and their tail.
 #include "engine/OperationFrame.h"
 
+#include <exception>
+
 #include "support/General.h"
 
 bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, TErrorText& error,
@@ -67,6 +69,6 @@ void RunTail(TGlintscribe& canvas, TTail tail) {
     if (tail == TTail::tSizeAndCompose) canvas.SizeChanged();
     canvas.Compose();
     canvas.DoChange();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
