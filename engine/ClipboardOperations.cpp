@@ -9,12 +9,16 @@
 namespace {
 // The clipboard's picture, read before anything changes: false with "Unexpected error" when
 // it holds none, with "Task failed" when reading it failed.
-bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
-  errorText = ErrorText::Unexpected;
+bool ReadClipboardPicture(TBitmap& pasted, TErrorText& error) {
+  error = ErrorText::Unexpected;
   try {
     if (!Clipboard().GetPicture(pasted)) return false;
-  } catch (const std::exception&) {
-    errorText = ErrorText::TaskFailed;
+  } catch (const std::bad_alloc&) {
+    error = ErrorText::TaskFailed;
+    return false;
+  } catch (const std::exception& e) {
+    error = ErrorText::TaskFailed;
+    error.Because(e.what());
     return false;
   }
   pasted.SetPixelFormat(TPixelFormat::pf24bit);
@@ -24,12 +28,12 @@ bool ReadClipboardPicture(TBitmap& pasted, std::string& errorText) {
 // The clipboard's picture handed to transfer(pasted, picture, fresh), which makes the new
 // picture in fresh, inside the operation frame; the old picture moves into the undo slot.
 template <typename Transfer>
-bool PasteWith(TGlintscribe& canvas, std::string& errorText, Transfer transfer) {
+bool PasteWith(TGlintscribe& canvas, TErrorText& error, Transfer transfer) {
   TBitmap pasted;
-  if (!ReadClipboardPicture(pasted, errorText)) return false;
-  return RunReplacingOperation(canvas, {}, errorText,
-                               [&pasted, transfer](const TBitmap& picture, TBitmap& fresh, std::string&) {
-                                 transfer(pasted, picture, fresh);
+  if (!ReadClipboardPicture(pasted, error)) return false;
+  return RunReplacingOperation(canvas, {}, error,
+                               [&pasted, transfer](const TBitmap& picture, TBitmap& fresh, TErrorText& made) {
+                                 transfer(pasted, picture, fresh, made);
                                  return true;
                                });
 }
@@ -43,33 +47,38 @@ bool TGlintscribe::ClipboardHasPicture() {
   }
 }
 
-bool TGlintscribe::Paste(std::string& errorText) {
-  return PasteWith(*this, errorText, [](TBitmap& pasted, const TBitmap&, TBitmap& fresh) { fresh.SwapPixels(pasted); });
+bool TGlintscribe::Paste(TErrorText& error) {
+  return PasteWith(*this, error,
+                   [](TBitmap& pasted, const TBitmap&, TBitmap& fresh, TErrorText&) { fresh.SwapPixels(pasted); });
 }
 
-bool TGlintscribe::PasteToFit(std::string& errorText) {
-  return PasteWith(*this, errorText, [](TBitmap& pasted, const TBitmap& picture, TBitmap& fresh) {
-    fresh.SetSizeUninitialised(picture.Width(), picture.Height());
+bool TGlintscribe::PasteToFit(TErrorText& error) {
+  return PasteWith(*this, error, [](TBitmap& pasted, const TBitmap& picture, TBitmap& fresh, TErrorText& made) {
+    MakingSize(made, picture.Width(), picture.Height(),
+               [&] { fresh.SetSizeUninitialised(picture.Width(), picture.Height()); });
     StretchInto(pasted, fresh);
   });
 }
 
-bool TGlintscribe::CopyToClipboard(std::string& errorText) {
-  errorText = ErrorText::Unexpected;
+bool TGlintscribe::CopyToClipboard(TErrorText& error) {
+  error = ErrorText::Unexpected;
   if (!CanCopy()) return false;
-  errorText = ErrorText::TaskFailed;
+  error = ErrorText::TaskFailed;
   try {
     return Clipboard().SetPicture(Picture());
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::exception& e) {
+    error.Because(e.what());
     return false;
   }
 }
 
-bool TGlintscribe::Cut(std::string& errorText) {
-  errorText = ErrorText::Unexpected;
+bool TGlintscribe::Cut(TErrorText& error) {
+  error = ErrorText::Unexpected;
   if (!CanCut()) return false;
-  errorText = ErrorText::OutOfMemory;
-  if (!CopyToClipboard(errorText) || !Clear(errorText)) return false;
+  error = ErrorText::OutOfMemory;
+  if (!CopyToClipboard(error) || !Clear(error)) return false;
   Modified = true;
   return true;
 }

@@ -31,9 +31,15 @@ bool SaveGraphicAtomically(TGraphic& graphic, const std::string& fileName, std::
   return file.Commit();
 }
 
+// The text stays "Out of disk space"; the class's own text for the step that failed ("File in
+// use", "Bad filename", the status of the failed write) goes on as the cause where the file
+// steps noted no reason of their own.
 bool WritePicture(TPictureFrame& picture, const std::string& fileName, std::string& errorText) {
   errorText = ErrorText::OutOfDiskSpace;
-  return picture.WriteToFile(fileName);
+  if (picture.WriteToFile(fileName)) return true;
+  if (!picture.LastError().empty() && picture.LastError() != errorText)
+    TFailureCause::Note(fileName + ": " + picture.LastError());
+  return false;
 }
 
 bool SaveBitmap(TSaveJob& job, std::string& errorText) {

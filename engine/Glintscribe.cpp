@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 
 #include "engine/OperationFrame.h"
 #include "engine/PixelPasses.h"
@@ -107,7 +108,7 @@ TColor TGlintscribe::GetColor() const { return view_->Color(); }
 void TGlintscribe::SetColor(TColor value) {
   try {
     if (value != GetColor()) view_->SetColor(value);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -134,7 +135,7 @@ void TGlintscribe::ClearUndo() {
   undoAvailable_ = false;
   try {
     undoPicture_->SetSize(1, 1);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -196,7 +197,7 @@ bool TGlintscribe::ComposeDisplay(bool onlyChanges) {
     FitFrame();
     if (!IsEmpty(changed)) view_->Paint(changed);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     overlayValid_ = false;
     return false;
   }
@@ -233,7 +234,7 @@ void TGlintscribe::StampText() {
     }
     picture_->Canvas().DrawKeyed(left, top, brush, clBlack);
     Modified = true;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -247,7 +248,7 @@ void TGlintscribe::SetReady(bool value) {
   ready_ = value;
   try {
     view_->SetSurfaceCursor(value ? TCursor::crCross : TCursor::crHourGlass);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -272,7 +273,7 @@ void TGlintscribe::SizeChanged() {
   CallHandler(this, OnSizeChange);
 }
 
-bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText) {
+bool TGlintscribe::SetPictureSize(int width, int height, TErrorText& error) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == picture_->Width() && height == picture_->Height()) return true;
@@ -280,8 +281,8 @@ bool TGlintscribe::SetPictureSize(int width, int height, std::string& errorText)
                               .Mark = TModifiedMark::mmAfterWork,
                               .WorkText = ErrorText::OutOfMemory,
                               .TailAfterException = TTail::tCompose};
-  return RunPictureOperation(*this, steps, errorText, [this, width, height](std::string&) {
-    picture_->SetSize(width, height);
+  return RunPictureOperation(*this, steps, error, [this, width, height](TErrorText& made) {
+    MakingSize(made, width, height, [&] { picture_->SetSize(width, height); });
     return true;
   });
 }
@@ -291,7 +292,7 @@ void TGlintscribe::DoChange() { CallHandler(this, OnChange); }
 void TGlintscribe::DoDrawStart(TMouseButton button) {
   try {
     if (OnDrawStart) OnDrawStart(this, button);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -301,7 +302,7 @@ bool TGlintscribe::AskPermission(const TQueryEvent& event) {
   bool allowed = true;
   try {
     if (event) event(this, allowed);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return allowed;
 }
@@ -309,7 +310,7 @@ bool TGlintscribe::AskPermission(const TQueryEvent& event) {
 void TGlintscribe::SurfacePaint() {
   try {
     view_->Paint(Rect(0, 0, display_->Width(), display_->Height()));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -350,7 +351,7 @@ void TGlintscribe::ReportPosition(bool composed) {
       textBrush_->OnStatus(Translate(ErrorText::OutOfMemory), kStatusOutOfMemory);
     else
       textBrush_->OnStatus(IntToText(cursorPos_.X) + "," + IntToText(cursorPos_.Y), kStatusMessage);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -365,7 +366,7 @@ void TGlintscribe::SurfaceMouseUp(TMouseButton, TShiftState, int x, int y) {
 void TGlintscribe::BarMove(TObject*) {
   try {
     FitFrame();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   CallHandler(this, OnBarsMoving);
 }
@@ -373,7 +374,7 @@ void TGlintscribe::BarMove(TObject*) {
 void TGlintscribe::BarRelease(TObject* sender) {
   try {
     if (Controller) Controller->SetBusy(true);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   try {
     if (dynamic_cast<TSplitBar*>(sender)) {
@@ -381,7 +382,7 @@ void TGlintscribe::BarRelease(TObject* sender) {
       GetBarSize(size);
       if (size.X != picture_->Width() || size.Y != picture_->Height()) {
         TErrorText error;
-        if (!SaveUndo(error.Text) || !SetPictureSize(size.X, size.Y, error.Text)) {
+        if (!SaveUndo(error.Text) || !SetPictureSize(size.X, size.Y, error)) {
           SyncBars();
           if (Controller) Controller->ReportFailure(error);
         }
@@ -389,12 +390,12 @@ void TGlintscribe::BarRelease(TObject* sender) {
       }
     }
     FitFrame();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   CallHandler(this, OnBarsReleased);
   try {
     if (Controller) Controller->SetBusy(false);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -421,12 +422,7 @@ bool TGlintscribe::NewPicture(int width, int height, TErrorText& error) {
   bool result = false;
   try {
     ClearUndo();
-    try {
-      picture_->SetSize(width, height);
-    } catch (const std::bad_alloc&) {
-      error.Because(IntToText(width) + " x " + IntToText(height));
-      throw;
-    }
+    MakingSize(error, width, height, [&] { picture_->SetSize(width, height); });
     result = FillPicture(*picture_, BackgroundColor);
     SizeChanged();
   } catch (const std::exception&) {

@@ -133,7 +133,7 @@ class TGlintscribe : public TObject {
   void GetBarSize(TPoint& size) const;
   void SyncBars();
   void SizeChanged();
-  bool SetPictureSize(int width, int height, std::string& errorText);
+  bool SetPictureSize(int width, int height, TErrorText& error);
 
   void DoChange();
   void DoDrawStart(TMouseButton button);
@@ -190,19 +190,55 @@ class TGlintscribe : public TObject {
   static bool MakeBlackAndWhite(TBitmap* bitmap, std::string& errorText);
 
   // Picture operations, each with one undo snapshot before it changes anything, then the
-  // size notification, the recompose and the change event (PictureOperations.cpp).
+  // size notification, the recompose and the change event (PictureOperations.cpp). A picture
+  // that a resize or Paste to Fit cannot make fails with "Out of memory" and its size
+  // ("WIDTH x HEIGHT") as the cause.
   bool ClipboardHasPicture();
-  bool ResizePicture(int width, int height, bool fit, bool center, std::string& errorText);
-  bool Shade(int percent, std::string& errorText);
-  bool Distort(int amount, std::string& errorText);
-  bool Paste(std::string& errorText);
-  bool PasteToFit(std::string& errorText);
-  bool Clear(std::string& errorText);
-  bool FlipMirror(TFlipMirrorMode mode, std::string& errorText);
-  bool Rotate(int angle, std::string& errorText);
-  bool Invert(std::string& errorText);
-  bool CopyToClipboard(std::string& errorText);
-  bool Cut(std::string& errorText);
+  bool ResizePicture(int width, int height, bool fit, bool center, TErrorText& error);
+  bool Shade(int percent, TErrorText& error);
+  bool Distort(int amount, TErrorText& error);
+  bool Paste(TErrorText& error);
+  bool PasteToFit(TErrorText& error);
+  bool Clear(TErrorText& error);
+  bool FlipMirror(TFlipMirrorMode mode, TErrorText& error);
+  bool Rotate(int angle, TErrorText& error);
+  bool Invert(TErrorText& error);
+  bool CopyToClipboard(TErrorText& error);
+  bool Cut(TErrorText& error);
+  // The same with the text alone, for callers that report no cause.
+  bool ResizePicture(int width, int height, bool fit, bool center, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return ResizePicture(width, height, fit, center, error); });
+  }
+  bool Shade(int percent, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Shade(percent, error); });
+  }
+  bool Distort(int amount, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Distort(amount, error); });
+  }
+  bool Paste(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Paste(error); });
+  }
+  bool PasteToFit(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return PasteToFit(error); });
+  }
+  bool Clear(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Clear(error); });
+  }
+  bool FlipMirror(TFlipMirrorMode mode, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return FlipMirror(mode, error); });
+  }
+  bool Rotate(int angle, std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Rotate(angle, error); });
+  }
+  bool Invert(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Invert(error); });
+  }
+  bool CopyToClipboard(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return CopyToClipboard(error); });
+  }
+  bool Cut(std::string& errorText) {
+    return WithTextOnly(errorText, [&](TErrorText& error) { return Cut(error); });
+  }
   // Takes the colour and fills the picture with it when it differs (undo copy first); a failed
   // fill keeps the old colour and picture and names its step.
   bool SetBackgroundColor(TColor color, std::string& errorText);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -28,7 +29,7 @@ bool CopyAreaFrom(TManipulationInfo& info, const TRect& source) {
     TCanvas& canvas = info.Bitmap->Canvas();
     canvas.CopyRect(info.Area, canvas, source);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     info.ErrorText = kCopyOutOfMemory;
     return false;
   }
@@ -107,7 +108,7 @@ bool ValidateManipulationInfo(TManipulationInfo& info) {
     ClampRect(info, info.Area, info.Inclusive);
     info.EventAssigned = static_cast<bool>(info.Event);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     info.ErrorText = kInvalidInformation;
     return false;
   }
@@ -129,7 +130,7 @@ void ClampRect(TManipulationInfo& info, TRect& r, bool inclusive) {
     r.Top = Clamp(r.Top, 0, height);
     r.Bottom = Clamp(r.Bottom, 0, height);
     NormaliseRect(r);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -145,7 +146,7 @@ bool CopyImage(const TBitmap& source, TBitmap& dest) {
     const TRect whole = Rect(0, 0, source.Width(), source.Height());
     dest.Canvas().CopyRect(whole, source.Canvas(), whole);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -170,7 +171,7 @@ bool RotateQuarter(TManipulationInfo& info, int direction) {
     TurnInto(bitmap, turned, direction == 0 ? 1 : 3);
     bitmap.Swap(turned);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     info.ErrorText = ErrorText::OutOfMemory;
     return false;
   }
@@ -237,7 +238,7 @@ bool InvertChannels(TManipulationInfo& info) {
       for (size_t i = 0; i < mask.size(); ++i) row[i] ^= mask[i];
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     info.ErrorText = ErrorText::OutOfMemory;
     return false;
   }

@@ -1,33 +1,39 @@
 // The common frame of the picture operations and their tail.
 #include "engine/OperationFrame.h"
 
-bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std::string& errorText,
+#include <exception>
+
+#include "support/General.h"
+
+bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, TErrorText& error,
                          const TOperationWork& work) {
   if (steps.Enabled) {
-    errorText = ErrorText::Unexpected;
+    error = ErrorText::Unexpected;
     if (!*steps.Enabled) return false;
   }
-  errorText = ErrorText::OutOfMemory;
-  if (steps.TakeUndo && !canvas.SaveUndo(errorText)) return false;
+  error = ErrorText::OutOfMemory;
+  if (steps.TakeUndo && !canvas.SaveUndo(error.Text)) return false;
   if (steps.Mark == TModifiedMark::mmBeforeWork) canvas.Modified = true;
-  errorText = steps.WorkText;
+  error = steps.WorkText;
   TTail tail = steps.TailAfterException;
   bool succeeded = false;
   try {
-    succeeded = work(errorText);
+    succeeded = work(error);
     tail = succeeded ? steps.Tail : steps.TailAfterFailure;
     if (succeeded && steps.Mark == TModifiedMark::mmAfterWork) canvas.Modified = true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    succeeded = false;
+  } catch (const std::exception& e) {
+    error.Because(e.what());
     succeeded = false;
   }
   RunTail(canvas, tail);
   return succeeded;
 }
 
-bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::string& errorText,
-                           const TReplacingWork& work) {
+bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, TErrorText& error, const TReplacingWork& work) {
   if (steps.Enabled) {
-    errorText = ErrorText::Unexpected;
+    error = ErrorText::Unexpected;
     if (!*steps.Enabled) return false;
     steps.Enabled.reset();
   }
@@ -37,11 +43,11 @@ bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::str
     std::string ignored;
     canvas.SaveUndo(ignored);
   };
-  return RunPictureOperation(canvas, steps, errorText, [&](std::string& text) {
+  return RunPictureOperation(canvas, steps, error, [&](TErrorText& stepError) {
     TBitmap fresh;
     bool built = false;
     try {
-      built = work(canvas.Picture(), fresh, text);
+      built = work(canvas.Picture(), fresh, stepError);
     } catch (...) {
       snapshotOfUnchanged();
       throw;
@@ -55,12 +61,14 @@ bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::str
   });
 }
 
+std::string PictureSizeText(int width, int height) { return IntToText(width) + " x " + IntToText(height); }
+
 void RunTail(TGlintscribe& canvas, TTail tail) {
   if (tail == TTail::tNone) return;
   try {
     if (tail == TTail::tSizeAndCompose) canvas.SizeChanged();
     canvas.Compose();
     canvas.DoChange();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -30,16 +31,19 @@ struct TOperationSteps {
   TTail TailAfterException = TTail::tSizeAndCompose;
 };
 
-// The work of one operation: true on success; it may leave its own error text.
-using TOperationWork = std::function<bool(std::string& errorText)>;
+// The work of one operation: true on success; it may leave its own error text and cause.
+using TOperationWork = std::function<bool(TErrorText& error)>;
 
-// Runs the steps around the work; true when the work succeeded. No exception leaves it.
-bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, std::string& errorText,
+// Runs the steps around the work; true when the work succeeded. A standard exception from
+// the work ends it as a failure with the step's text; its what() becomes the cause, except
+// for a memory failure, which names itself in the text (its road names the size it
+// refused, see MakingSize). Other exceptions travel on to the edge.
+bool RunPictureOperation(TGlintscribe& canvas, const TOperationSteps& steps, TErrorText& error,
                          const TOperationWork& work);
 
 // The work of an operation whose result is a new picture: it builds fresh from the picture,
 // which it leaves as it was; true on success. It may leave its own error text.
-using TReplacingWork = std::function<bool(const TBitmap& picture, TBitmap& fresh, std::string& errorText)>;
+using TReplacingWork = std::function<bool(const TBitmap& picture, TBitmap& fresh, TErrorText& error)>;
 
 // The same frame for an operation whose result is a new picture; it always takes the snapshot
 // (steps.TakeUndo is not asked). Its snapshot is not a copy:
@@ -47,8 +51,22 @@ using TReplacingWork = std::function<bool(const TBitmap& picture, TBitmap& fresh
 // one then moves into the undo slot, so that the old and the new picture and the display are
 // all the memory it holds. When the work fails or raises, the picture is still the old one
 // and the snapshot is taken as a copy, as the copying frame would have left it.
-bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, std::string& errorText,
-                           const TReplacingWork& work);
+bool RunReplacingOperation(TGlintscribe& canvas, TOperationSteps steps, TErrorText& error, const TReplacingWork& work);
+
+// "WIDTH x HEIGHT", the cause of a picture of that size that could not be made.
+std::string PictureSizeText(int width, int height);
+
+// Runs make, which makes a width x height picture; when that gets no memory, the size becomes
+// the cause of error and the failure travels on.
+template <class Make>
+void MakingSize(TErrorText& error, int width, int height, Make&& make) {
+  try {
+    make();
+  } catch (const std::bad_alloc&) {
+    error.Because(PictureSizeText(width, height));
+    throw;
+  }
+}
 
 // Runs a tail; an exception from a handler is swallowed.
 void RunTail(TGlintscribe& canvas, TTail tail);

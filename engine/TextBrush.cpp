@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "engine/Manipulation.h"
@@ -76,7 +77,7 @@ void TTextBrush::Reset() {
     modified_ = true;
     dirty_ = true;
     name_ = Defaults::Name;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   updateLock_ = false;
   Changed();
@@ -112,7 +113,7 @@ void TTextBrush::Assign(const TObject& source) {
     take(horizontal_, other->horizontal_);
     take(invert_, other->invert_);
     name_ = other->name_;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   if (differed) modified_ = dirty_ = true;
   updateLock_ = savedLock;
@@ -225,7 +226,7 @@ void TTextBrush::DoStatus(const std::string& text, int code) {
   if (!OnStatus) return;
   try {
     OnStatus(text, code);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -273,7 +274,7 @@ void TTextBrush::Render() {
     const bool drawn = horizontal_ ? RenderHorizontal(work) : RenderVertical(work);
     if (drawn && Manipulate(work)) TakeResult(work);
     StatusReady();
-  } catch (...) {
+  } catch (const std::exception&) {
     StatusOutOfMemory();
   }
   dirty_ = dirty_ || abortRequest_;
@@ -307,7 +308,7 @@ int TTextBrush::MinChannelLevel() const {
       probe.Canvas().SetPixel(0, 0, RGB(n, 0, 0));
       if (probe.Canvas().Pixel(0, 0) != 0) return n;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return 1;
 }
@@ -387,7 +388,7 @@ bool TTextBrush::RenderLayers(TBitmap& work, bool vertical) {
     }
     StatusReady();
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     StatusOutOfMemory();
     return false;
   }

@@ -2,6 +2,7 @@
 // brush, parsed whole before it is applied, and read from and written to buffers,
 // streams and files (a save replaces the file atomically).
 #include <algorithm>
+#include <exception>
 
 #include "engine/FontHandler.h"
 #include "engine/NumberCodec.h"
@@ -67,7 +68,7 @@ std::string TTextBrush::SaveToString() {
     record += handler.SaveToString();
     modified_ = false;
     return record;
-  } catch (...) {
+  } catch (const std::exception&) {
     return {};
   }
 }
@@ -118,7 +119,7 @@ bool TTextBrush::LoadFromString(std::string_view data) {
     handler.Apply(font);
     modified_ = false;
     loaded = true;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   updateLock_ = savedLock;
   Changed();
@@ -131,7 +132,7 @@ bool TTextBrush::SaveToStream(TStream& stream) {
     std::string buffer;
     if (!SaveToBuffer(buffer)) return false;
     if (stream.Write(buffer.data(), kTextBrushRecordSize) != kTextBrushRecordSize) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   status_ = tbSuccess;
@@ -144,7 +145,7 @@ bool TTextBrush::LoadFromStream(TStream& stream) {
     std::string buffer(kTextBrushRecordSize, '\0');
     if (stream.ReadUpTo(buffer.data(), kTextBrushRecordSize) < kTextBrushRecordSize) return false;
     if (!LoadFromBuffer(buffer)) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   status_ = tbSuccess;
@@ -161,7 +162,7 @@ bool TTextBrush::SaveToFile(const std::string& fileName) {
       status_ = failure == TSafeWriteFailure::kWrite ? tbOutOfMemory : tbFileInUse;
       return false;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   status_ = tbSuccess;
@@ -177,7 +178,7 @@ bool TTextBrush::LoadFromFile(const std::string& fileName) {
   try {
     TFileStream stream(fileName, TFileStream::fmOpenRead);
     if (!LoadFromStream(stream)) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   status_ = tbSuccess;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 template <typename Entry>
@@ -15,7 +16,7 @@ struct TAppendList {
     try {
       Data.push_back(entry);
       return true;
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }

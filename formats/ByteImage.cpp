@@ -2,6 +2,7 @@
 #include "formats/ByteImage.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/Bitmap.h"
 
@@ -28,7 +29,7 @@ bool TByteImage::FetchRow(int y) {
   if (bitmap_->Width() != width_ || bitmap_->Height() != height_) return false;
   try {
     row_ = bitmap_->ScanLine(y);
-  } catch (...) {
+  } catch (const std::exception&) {
     row_ = nullptr;
     rowIndex_ = -1;
     return false;

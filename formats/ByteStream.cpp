@@ -2,6 +2,7 @@
 #include "formats/ByteStream.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -35,7 +36,7 @@ void TByteStream::Attach(TStream* stream) {
   if (!Flush()) return;
   try {
     size_ = stream->Size();
-  } catch (...) {
+  } catch (const std::exception&) {
     return;
   }
   stream_ = stream;
@@ -60,7 +61,7 @@ bool TByteStream::LoadWindow(int64_t pos) {
     bufferStart_ = stream_->Position();
     const int64_t n = stream_->Read(buffer_, kWindowSize);
     bufferCount_ = static_cast<int>(std::clamp<int64_t>(n, 0, kWindowSize));
-  } catch (...) {
+  } catch (const std::exception&) {
     DropWindow();
     return false;
   }
@@ -101,7 +102,7 @@ bool TByteStream::Flush() {
   try {
     if (!stream_->Seek(bufferStart_)) return false;
     if (stream_->Write(buffer_, bufferCount_) != bufferCount_) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   dirty_ = false;
@@ -153,7 +154,7 @@ std::string TByteStream::ReadText(int64_t from, int64_t to) {
       if (!ReadByte(i, c)) break;
       text.push_back(static_cast<char>(c));
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return text;
 }
@@ -177,7 +178,7 @@ bool TByteStream::ParseNumbers(int64_t from, int64_t to, int max, TWordBuffer& n
       }
     }
     close();
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   bool pushed = false;
@@ -217,7 +218,7 @@ bool TByteStream::AppendHexByte(uint8_t b, TByteBuffer& buffer) {
   const uint8_t text[4] = {'0', 'x', static_cast<uint8_t>(kDigits[b >> 4]), static_cast<uint8_t>(kDigits[b & 15])};
   try {
     buffer.Data.insert(buffer.Data.end(), text, text + 4);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/Canvas.h"
 #include "platform/ErrorTexts.h"
@@ -70,7 +71,7 @@ void TColorIcon::ApplyInfo(TIconInfo info) {
     Bitmap().SetSize(info.Width, info.Height);
     UpdateTransparentColor(info);
     info_ = info;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -93,7 +94,7 @@ void TColorIcon::Assign(const TGraphic& source) {
     } else {
       AssignGraphic(source, info_);
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -111,7 +112,7 @@ void TColorIcon::AssignGraphic(const TGraphic& graphic, const TIconInfo& sourceI
     canvas.Brush.Color = clWhite;
     canvas.FillRect(Rect(0, 0, info_.Width, info_.Height));
     canvas.StretchDraw(Rect(0, 0, info_.Width, info_.Height), graphic);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Force24Bit();
   NotifyChange();
@@ -137,7 +138,7 @@ void TColorIcon::Draw(TCanvas& canvas, const TRect& rect) const {
       }
     }
     canvas.Draw(rect.Left, rect.Top, work);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

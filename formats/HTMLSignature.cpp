@@ -1,6 +1,7 @@
 // THTMLSignature: writing the HTML line and its JPEG, and reading through the named picture.
 #include "formats/HTMLSignature.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "formats/GeneralError.h"
@@ -124,7 +125,7 @@ bool THTMLSignature::WriteToFile(const std::string& fileName, const TBitmap* bit
                              &failure))
       return true;
     KeepError(SafeWriteFailureText(failure));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return false;
 }
@@ -133,7 +134,7 @@ void THTMLSignature::LoadFromStream(TStream& stream) {
   std::string status = ErrorText::OutOfMemory;
   try {
     if (ReadPicture(stream, status)) status.clear();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Force24Bit();
   RaiseLastError(status);

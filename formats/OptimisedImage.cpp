@@ -2,6 +2,7 @@
 // writer.
 #include "formats/OptimisedImage.h"
 
+#include <exception>
 #include <limits>
 #include <optional>
 #include <typeinfo>
@@ -91,7 +92,7 @@ bool TOptimisedImage::Encode(std::string& data, std::string& errorText) {
       data = std::move(file);
       return true;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   data.clear();
   return false;
@@ -118,7 +119,7 @@ bool TOptimisedImage::Decode(TStream& stream, std::string& errorText) {
         return true;
       }
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Reset();
   return false;
@@ -132,7 +133,7 @@ void TOptimisedImage::Reset() {
     white.Canvas().Brush.Color = clWhite;
     white.Canvas().FillRect(Rect(0, 0, kResetSide, kResetSide));
     Bitmap().Swap(white);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Force24Bit();
 }
@@ -182,7 +183,7 @@ bool TOptimisedImage::ChooseEncoding(TBitmap* bitmap, std::string& payload, std:
       payload = std::move(jpeg);
       return true;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   payload.clear();
   payloadType.clear();
@@ -201,7 +202,7 @@ bool TOptimisedImage::EncodeBitmap(TBitmap* bitmap, std::string& data, std::stri
     bitmap->SaveToStream(stream);
     data = std::move(stream.Bytes());
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -223,7 +224,7 @@ bool TOptimisedImage::MakeOptimisedJpeg(const TBitmap* bitmap, std::string& jpeg
       return -1;
     };
     return SearchQuality(makeJpeg, nullptr).Ok;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

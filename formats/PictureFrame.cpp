@@ -3,6 +3,7 @@
 #include "formats/PictureFrame.h"
 
 #include <algorithm>
+#include <exception>
 #include <typeinfo>
 #include <utility>
 
@@ -87,7 +88,7 @@ void TPictureFrame::AssignGraphic(const TGraphic& graphic) {
       work.SetSize(graphic.Width(), graphic.Height());
     work.Canvas().Draw(0, 0, graphic);
     bitmap_->Swap(work);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Force24Bit();
 }
@@ -107,7 +108,7 @@ void TPictureFrame::RunStreamPass(TStream& stream, const std::string& msg, Step 
   try {
     Force24Bit();
     if ((this->*step)(stream, status)) status.clear();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Force24Bit();
   ReportProgress(this, TProgressStage::psEnding, 100, false, PictureRect(), msg);
@@ -130,7 +131,7 @@ bool TPictureFrame::WriteToFile(const std::string& fileName) {
     // Something other than a file in the way reads as a file that cannot be replaced.
     if (error.Failure == TSafeWriteFailure::kNotAFile) lastError_ = ErrorText::FileInUse;
     return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   lastError_.clear();
@@ -143,7 +144,7 @@ void TPictureFrame::ReportProgress(TObject* sender, TProgressStage stage, uint8_
   if (!OnFormatProgress) return;
   try {
     OnFormatProgress(sender, stage, percentDone, redrawNow, r, msg);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

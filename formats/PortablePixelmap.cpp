@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -301,7 +302,7 @@ const std::array<std::string, 256>& SampleTexts() {
 bool SeekQuietly(TStream& stream, int64_t position) {
   try {
     return stream.Seek(position);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -363,7 +364,7 @@ bool TPortablePixelmap::ReadHeader(TStream& stream, TPixelmapHeader& header) {
     }
     header.RasterStart = scanner.Pos();
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -401,7 +402,7 @@ bool TPortablePixelmap::ReadPlainRaster(TStream& stream, TBitmap& bitmap, int ma
         ThrottledProgress((scanner.Pos() + 1) * 100 / std::max<int64_t>(bytes.Size(), 1), kLoading);
     }
     read = true;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   if (image.Y() < bitmap.Height()) FillWhiteFrom(bitmap, image.X(), image.Y());
   return read;
@@ -448,7 +449,7 @@ bool TPortablePixelmap::ReadRawRaster(TStream& stream, TBitmap& bitmap, int maxV
       ThrottledProgress((int64_t{y} + 1) * 100 / height, kLoading);
     }
     read = true;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   if (y < height) FillWhiteFrom(bitmap, x, y);
   return read;
@@ -470,7 +471,7 @@ bool TPortablePixelmap::WriteHeader(TStream& stream, const TPixelmapHeader& head
                        std::to_string(header.Height) + "\n";
     if (HasMaxVal(header.Kind)) text += std::to_string(header.MaxVal) + "\n";
     return WriteAll(stream, text.data(), static_cast<int64_t>(text.size()));
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -499,7 +500,7 @@ bool TPortablePixelmap::WritePlainRaster(TStream& stream, const TBitmap& bitmap)
       ThrottledProgress((int64_t{y} + 1) * 100 / bitmap.Height(), kSaving);
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -524,7 +525,7 @@ bool TPortablePixelmap::WriteRawRaster(TStream& stream, const TBitmap& bitmap) {
       ThrottledProgress((int64_t{y} + 1) * 100 / bitmap.Height(), kSaving);
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include "formats/SteppedDeflate.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -22,7 +23,7 @@ TSteppedDeflate::~TSteppedDeflate() {
 bool TSteppedDeflate::RunPast(int64_t limit) {
   try {
     while (!failed_ && !finished_ && OutputSize() <= limit) failed_ = !Step();
-  } catch (...) {
+  } catch (const std::exception&) {
     failed_ = true;
   }
   return !failed_;

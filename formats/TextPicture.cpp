@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 
 #include "formats/ByteImage.h"
 #include "formats/ByteStream.h"
@@ -92,7 +93,7 @@ class TTextScanner {
 bool LeaveStreamAt(TStream& stream, int64_t pos) {
   try {
     return stream.Seek(pos);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -180,7 +181,7 @@ bool TTextPicture::ReadHeader(TStream* stream, int& code, int& width, int& heigh
     }
     LeaveStreamAt(*stream, scan.Position());
     return ended && code >= 1 && width >= 1 && height >= 1;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -214,7 +215,7 @@ bool TTextPicture::ReadPixels(TStream* stream, int code, TBitmap* bitmap, const 
     }
     LeaveStreamAt(*stream, scan.Position());
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -241,7 +242,7 @@ bool TTextPicture::WriteHeader(TStream* stream, const TBitmap* bitmap, int code,
     int64_t pos = stream->Position();
     if (!bytes.WriteText(pos, text) || !bytes.Flush()) return false;
     return LeaveStreamAt(*stream, pos);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -289,7 +290,7 @@ bool TTextPicture::WritePixels(TStream* stream, int layout, int code, const TBit
     }
     if (!bytes.WriteByte(pos++, '#') || !bytes.Flush()) return false;
     return LeaveStreamAt(*stream, pos);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -359,7 +360,7 @@ bool TTextPicture::LoadFromString(const std::string& text) {
     TMemoryStream stream(text);
     LoadFromStream(stream);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -369,7 +370,7 @@ std::unique_ptr<TBitmap> TTextPicture::BitmapFromString(const std::string& text)
   try {
     if (LoadFromString(text)) result->Assign(Bitmap());
     result->SetPixelFormat(TPixelFormat::pf24bit);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return result;
 }
@@ -378,7 +379,7 @@ std::unique_ptr<TBitmap> TextPictureToBitmap(const std::string& text) {
   try {
     TTextPicture picture;
     return picture.BitmapFromString(text);
-  } catch (...) {
+  } catch (const std::exception&) {
     return nullptr;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "formats/ByteStream.h"
 #include "platform/ErrorTexts.h"
@@ -124,7 +125,7 @@ bool TXBitmap::ReadHeader(TStream& stream, TXBitmapHeader& header) {
         return true;
       }
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return false;
 }
@@ -153,7 +154,7 @@ bool TXBitmap::ReadBits(TStream& stream, TBitmap& bitmap, const TXBitmapHeader& 
       if (++elements % 1024 == 0) ThrottledProgress((pos + 1) * 100 / bytes.Size(), kLoading);
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -167,7 +168,7 @@ bool TXBitmap::WriteHeader(TStream& stream, int width, int height) {
     const std::string text = "#define image_width " + IntToText(width) + "\r\n#define image_height " +
                              IntToText(height) + "\r\nstatic char image_bits[] = {\r\n";
     return stream.Write(text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size());
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -196,7 +197,7 @@ bool TXBitmap::WriteBits(TStream& stream, const TBitmap& bitmap) {
       ThrottledProgress((int64_t{y} + 1) * 100 / bitmap.Height(), kSaving);
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -69,17 +69,17 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::Undo, UndoAvailable, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Undo(run.Error.Text); }, {.Slot = 4, .Hint = "Undo"}},
     {TCommandId::Cut, CanCut, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Cut(run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Cut(run.Error); }},
     {TCommandId::Copy, CanCopy, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->CopyToClipboard(run.Error.Text); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->CopyToClipboard(run.Error); },
      {.Slot = 5, .Hint = "Copy"}},
     {TCommandId::Paste, ClipboardPicture, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Paste(run.Error.Text); }, {.Slot = 6, .Hint = "Paste"}},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Paste(run.Error); }, {.Slot = 6, .Hint = "Paste"}},
     {TCommandId::PasteToFit, ClipboardPicture, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->PasteToFit(run.Error.Text); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->PasteToFit(run.Error); },
      {.Slot = 7, .Hint = "Paste to Fit", .Gap = 5}},
     {TCommandId::Clear, CanClear, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Clear(run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Clear(run.Error); }},
     {TCommandId::SetBackgroundColor, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) {
        return gui.canvas_->SetBackgroundColor(ResolveColor(ParseInt(run.Param)), run.Error.Text);
@@ -87,15 +87,15 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
     {TCommandId::BackgroundColor, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.BackgroundColorDialog(run); }},
     {TCommandId::Mirror, CanFlipMirror, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmMirror, run.Error.Text); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmMirror, run.Error); },
      {.Slot = 8, .Hint = "Mirror"}},
     {TCommandId::Flip, CanFlipMirror, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmFlip, run.Error.Text); },
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->FlipMirror(TFlipMirrorMode::fmFlip, run.Error); },
      {.Slot = 9, .Hint = "Flip"}},
     {TCommandId::Rotate, CanRotate, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Rotate(ParseInt(run.Param), run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Rotate(ParseInt(run.Param), run.Error); }},
     {TCommandId::Invert, CanInvert, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Invert(run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Invert(run.Error); }},
     {TCommandId::TextBrushProperties, Idle, AtStart,
      [](TGSGUI& gui, TCommandRun& run) { return gui.TextBrushProperties(run); },
      {.Slot = 12, .Hint = "TextBrush", .Second = "Properties..."}},
@@ -146,9 +146,9 @@ const TGSGUI::TCommand TGSGUI::kCommands[kLastCommand] = {
        return true;
      }},
     {TCommandId::Shade, Idle, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Shade(ParseInt(run.Param), run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Shade(ParseInt(run.Param), run.Error); }},
     {TCommandId::Distort, Idle, AtStart,
-     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Distort(ParseInt(run.Param), run.Error.Text); }},
+     [](TGSGUI& gui, TCommandRun& run) { return gui.canvas_->Distort(ParseInt(run.Param), run.Error); }},
 };
 // clang-format on
 
@@ -292,5 +292,5 @@ bool TGSGUI::EnlargeOrShrink(TCommandRun& run) {
   const TBitmap& picture = canvas_->Picture();
   const int percent = ParseInt(run.Param);
   return canvas_->ResizePicture(ScaledSide(picture.Width(), percent), ScaledSide(picture.Height(), percent), true,
-                                false, run.Error.Text);
+                                false, run.Error);
 }

@@ -81,5 +81,5 @@ bool TGSGUI::ResizeDialog(TCommandRun& run) {
   ResizeFit = fit;
   ResizeCenter = center;
   BeginBusy(run);
-  return canvas_->ResizePicture(width, height, ResizeFit, ResizeCenter, run.Error.Text);
+  return canvas_->ResizePicture(width, height, ResizeFit, ResizeCenter, run.Error);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -158,7 +159,7 @@ bool WriteLzw(const std::string& indices, const TLzwSink& put, std::string& erro
     const size_t size = PackCodes(index, count, bytes.get());
     error = ErrorText::OutOfDiskSpace;
     if (!PutSubBlocks(bytes.get(), size, put)) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   error.clear();

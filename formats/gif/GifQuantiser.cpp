@@ -2,6 +2,7 @@
 #include "formats/gif/GifQuantiser.h"
 
 #include <cstring>
+#include <exception>
 
 #include "formats/gif/GifUtilities.h"
 #include "platform/Bitmap.h"
@@ -148,7 +149,8 @@ bool TGifQuantiser::TryStep(int step, TGifPalette& palette) {
 }
 
 void TGifQuantiser::Build(const TBitmap& bitmap, TGifPalette& palette) {
-  Build(bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, palette);
+  Build(
+      bitmap.Width(), bitmap.Height(), [&bitmap](int y) { return bitmap.ScanLine(y); }, palette);
 }
 
 void TGifQuantiser::Build(int width, int height, const TGifRowSource& rows, TGifPalette& palette) {
@@ -208,7 +210,7 @@ bool BuildGifPalette(TBitmap* bitmap, TGifPalette& palette, std::string& error) 
       }
     }
     SwapGifPaletteRB(palette);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   error.clear();

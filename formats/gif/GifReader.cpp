@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include "formats/BitmapEnhanced.h"
 #include "formats/gif/GifImageData.h"
@@ -249,7 +250,7 @@ bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& er
     if (position >= data.size()) return false;
     if (!ReadBlocks(*bitmap, data, position, state, error)) return false;
     FillAnimationRecord(*bitmap, state);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   error.clear();

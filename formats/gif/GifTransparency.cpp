@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "formats/BitmapEnhanced.h"
 #include "formats/gif/GifUtilities.h"
@@ -59,7 +60,7 @@ bool PrepareGifTransparency(TBitmap* bitmap, std::string& error) {
       const uint8_t* row = rows.Row(y);
       std::memcpy(bitmap->ScanLine(y), row, 3 * static_cast<size_t>(bitmap->Width()));
     }
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   error.clear();

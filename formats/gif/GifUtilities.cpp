@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/Bitmap.h"
 
@@ -18,7 +19,7 @@ bool SetBitmapSize24(TBitmap* bitmap, int width, int height) {
   if (!bitmap) return false;
   try {
     bitmap->SetSize(std::max(width, 1), std::max(height, 1));
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   return Ensure24Bit(bitmap);
@@ -32,7 +33,7 @@ bool AssignBitmap24(TBitmap* target, TBitmap* source) {
     target->SetSize(source->Width(), source->Height());
     const size_t rowBytes = static_cast<size_t>(source->Width()) * 3;
     for (int y = 0; y < source->Height(); ++y) std::memcpy(target->ScanLine(y), source->ScanLine(y), rowBytes);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   return true;

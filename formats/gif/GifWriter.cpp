@@ -2,6 +2,7 @@
 #include "formats/gif/GifWriter.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "formats/BitmapEnhanced.h"
@@ -113,7 +114,7 @@ bool WriteGifToStream(const TBitmap& bitmap, const tanimationinformation* animat
     }
     error = ErrorText::OutOfDiskSpace;
     if (!out.Put("\x3B", 1)) return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   error.clear();

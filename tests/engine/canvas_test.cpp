@@ -186,7 +186,8 @@ TEST_F(CanvasTest, UndoOfADifferentSizeKeepsTheBackgroundAsBrushAndSyncsTheBars)
   canvas.BackgroundColor = RGB(10, 20, 30);
   canvas.NewPicture(50, 40, error);
   ASSERT_TRUE(canvas.SaveUndo(error));
-  ASSERT_TRUE(canvas.SetPictureSize(80, 60, error));
+  TErrorText sized;
+  ASSERT_TRUE(canvas.SetPictureSize(80, 60, sized));
   ASSERT_TRUE(canvas.Undo(error));
   EXPECT_EQ(canvas.Picture().Width(), 50);
   EXPECT_EQ(canvas.Picture().Canvas().Brush.Color, RGB(10, 20, 30));
@@ -194,7 +195,7 @@ TEST_F(CanvasTest, UndoOfADifferentSizeKeepsTheBackgroundAsBrushAndSyncsTheBars)
   canvas.GetBarSize(bars);
   EXPECT_EQ(bars, TPoint(50, 40));
   // An enlargement after the undo fills with the background colour.
-  ASSERT_TRUE(canvas.SetPictureSize(60, 40, error));
+  ASSERT_TRUE(canvas.SetPictureSize(60, 40, sized));
   EXPECT_EQ(canvas.Picture().Canvas().Pixel(55, 5), RGB(10, 20, 30));
 }
 

@@ -30,9 +30,9 @@ class OperationFrameTest : public testing::Test {
   // Runs the frame around a work that ends as asked; the work notes whether Modified was
   // already set when it ran.
   bool Run(const TOperationSteps& steps, Outcome outcome) {
-    return RunPictureOperation(canvas, steps, error, [this, outcome](std::string& text) {
+    return RunPictureOperation(canvas, steps, error, [this, outcome](TErrorText& text) {
       modifiedDuringWork = canvas.Modified;
-      workText = text;
+      workText = text.Text;
       if (outcome == Outcome::Raises) throw std::runtime_error("work");
       if (outcome == Outcome::Fails) text = "own message";
       return outcome == Outcome::Succeeds;
@@ -41,7 +41,7 @@ class OperationFrameTest : public testing::Test {
 
   TGlintscribe canvas;
   Counts counts;
-  std::string error;
+  TErrorText error;
   std::string workText;
   bool modifiedDuringWork = false;
 };
@@ -54,11 +54,13 @@ TEST_F(OperationFrameTest, EachOutcomeRunsTheTailTheStepsName) {
     bool result;
     Counts expected;
     const char* error;
+    // A raised exception's what() becomes the cause.
+    const char* cause;
   };
   const Case cases[] = {
-      {Outcome::Succeeds, true, {1, 1}, "Task failed"},
-      {Outcome::Fails, false, {0, 0}, "own message"},
-      {Outcome::Raises, false, {0, 1}, "Task failed"},
+      {Outcome::Succeeds, true, {1, 1}, "Task failed", ""},
+      {Outcome::Fails, false, {0, 0}, "own message", ""},
+      {Outcome::Raises, false, {0, 1}, "Task failed", "work"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.outcome));
@@ -67,7 +69,8 @@ TEST_F(OperationFrameTest, EachOutcomeRunsTheTailTheStepsName) {
     EXPECT_EQ(Run(steps, c.outcome), c.result);
     EXPECT_EQ(counts.sizeChanges, c.expected.sizeChanges);
     EXPECT_EQ(counts.changes, c.expected.changes);
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.Text, c.error);
+    EXPECT_EQ(error.Cause, c.cause);
     EXPECT_EQ(workText, "Task failed");
     EXPECT_TRUE(canvas.CanUndo());
   }
@@ -88,9 +91,9 @@ TEST_F(OperationFrameTest, TheMarkComesBeforeTheWorkOrOnlyAfterItSucceeded) {
 
 TEST_F(OperationFrameTest, ARefusedEnabledTestEndsBeforeTheSnapshot) {
   bool worked = false;
-  EXPECT_FALSE(RunPictureOperation(canvas, {.Enabled = false}, error, [&](std::string&) { return worked = true; }));
+  EXPECT_FALSE(RunPictureOperation(canvas, {.Enabled = false}, error, [&](TErrorText&) { return worked = true; }));
   EXPECT_FALSE(worked);
-  EXPECT_EQ(error, "Unexpected error");
+  EXPECT_EQ(error.Text, "Unexpected error");
   EXPECT_FALSE(canvas.CanUndo());
   EXPECT_FALSE(canvas.Modified);
   EXPECT_EQ(counts.changes, 0);
@@ -111,12 +114,12 @@ TEST_F(OperationFrameTest, AReplacingOperationMovesTheOldPictureIntoTheUndoSlot)
     SCOPED_TRACE(static_cast<int>(outcome));
     canvas.Picture().SetSize(3, 2);
     canvas.Picture().Canvas().SetPixel(0, 0, RGB(10, 20, 30));
-    canvas.SaveUndo(error);
+    canvas.SaveUndo(error.Text);
     canvas.UndoPicture().SetSize(5, 5);
     const std::string before = ToPpm(canvas.Picture());
     int undoWidthDuringWork = -1;
     const bool result =
-        RunReplacingOperation(canvas, steps, error, [&](const TBitmap& picture, TBitmap& fresh, std::string& text) {
+        RunReplacingOperation(canvas, steps, error, [&](const TBitmap& picture, TBitmap& fresh, TErrorText& text) {
           undoWidthDuringWork = canvas.UndoPicture().Width();
           if (outcome == Outcome::Raises) throw std::runtime_error("work");
           if (outcome == Outcome::Fails) {
@@ -132,9 +135,9 @@ TEST_F(OperationFrameTest, AReplacingOperationMovesTheOldPictureIntoTheUndoSlot)
     EXPECT_EQ(canvas.Picture().Width(), outcome == Outcome::Succeeds ? 2 : 3);
     EXPECT_EQ(ToPpm(canvas.UndoPicture()), before);
     if (outcome == Outcome::Fails) {
-      EXPECT_EQ(error, "own message");
+      EXPECT_EQ(error.Text, "own message");
     }
-    canvas.Undo(error);
+    canvas.Undo(error.Text);
     EXPECT_EQ(ToPpm(canvas.Picture()), before);
   }
 }

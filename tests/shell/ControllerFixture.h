@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +16,13 @@
 #include "common/ScriptedDesktop.h"
 #include "engine/Glintscribe.h"
 #include "shell/GSGUI.h"
+
+// Acts on the modal dialog that the next command opens, once it is up.
+inline void WhenModal(const std::function<void(QWidget*)>& act) {
+  QTimer::singleShot(0, [act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) act(modal);
+  });
+}
 
 // Public, so that the case tables' set-up functions reach it.
 class ControllerTest : public testing::Test {

@@ -45,12 +45,6 @@ struct CommandCase {
 };
 
 // The dialog that the command opens next is answered from inside its modal loop.
-void WhenModal(const std::function<void(QWidget*)>& act) {
-  QTimer::singleShot(0, [act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) act(modal);
-  });
-}
-
 class ControllerCommandsTest : public ControllerTest {
  protected:
   void Check(const CommandCase& c) {

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDialog>
+#include <QLineEdit>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +26,7 @@ constexpr int kOpenFile = 2;
 constexpr int kSaveToFile = 4;
 constexpr int kPrint = 7;
 constexpr int kLoadTextBrush = 25;
+constexpr int kResize = 33;
 
 struct FailureCase {
   const char* name;
@@ -127,6 +130,16 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
          return std::string("40000 x 40000");
        },
        ErrorText::OutOfMemory, nullptr},
+      {"a resize beyond the pixel budget", kResize,
+       [](ControllerTest&) {
+         WhenModal([](QWidget* dialog) {
+           dialog->findChildren<QLineEdit*>()[0]->setText("65535");
+           dialog->findChildren<QLineEdit*>()[1]->setText("65535");
+           static_cast<QDialog*>(dialog)->accept();
+         });
+         return std::string("65535 x 65535");
+       },
+       ErrorText::OutOfMemory, nullptr},
       {"print when the printing program does not start", kPrint, printing(false), ErrorText::TaskFailed, nullptr},
       {"print where the disk is full", kPrint, printing(true), ErrorText::OutOfDiskSpace, "File too large", 4096},
   };
@@ -156,9 +169,9 @@ TEST_F(FailureCausesTest, AFailedBarResizeReachesTheControllersBox) {
   TSplitBar& corner = Canvas().Bar(TGlintscribe::kCornerGrip);
   desktop.Dialogs.Boxes.clear();
   corner.GripMouseDown(0, 0);
-  corner.GripMouseMove(40000, 40000);  // beyond the pixel budget
+  corner.GripMouseMove(20000, 20000);  // beyond the pixel budget
   corner.GripMouseUp();
-  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{ErrorText::OutOfMemory});
+  EXPECT_EQ(ErrorBoxes(), std::vector<std::string>{std::string(ErrorText::OutOfMemory) + "\n20004 x 20003"});
   EXPECT_EQ(Canvas().Picture().Width(), kWidth);
   EXPECT_FALSE(gui->Busy());
 }
