@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <exception>
 #include <new>
 
 #include "platform/Bitmap.h"
@@ -33,7 +34,7 @@ bool LoadPrintBitmap(const std::string& fileName, QImage& image, std::string& er
   } catch (const std::bad_alloc&) {
     errorText = ErrorText::OutOfMemory;
     return false;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -1,6 +1,8 @@
 // TFontHandler: the style bits and the Font record of a TextBrush record.
 #include "engine/FontHandler.h"
 
+#include <exception>
+
 #include "engine/NumberCodec.h"
 #include "engine/RecordHeader.h"
 #include "platform/ErrorTexts.h"
@@ -85,7 +87,7 @@ bool TFontHandler::LoadFromString(std::string_view data) {
   if (!Parse(data, record)) return false;
   try {
     Apply(record);
-  } catch (...) {
+  } catch (const std::exception&) {
     status_ = fhDataCorrupt;
     return false;
   }

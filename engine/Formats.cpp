@@ -2,6 +2,8 @@
 // registry.
 #include "engine/Formats.h"
 
+#include <exception>
+
 #include "engine/TextBrushViewer.h"
 #include "formats/ColorIcon.h"
 #include "formats/GeneralError.h"
@@ -225,7 +227,7 @@ void RegisterPictureFormats() {
     for (const TPictureFormat& format : kFormats)
       for (const char* extension : format.Extensions)
         if (extension) format.Register(extension, format.Description);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/SplitBar.h"
 
 #include <algorithm>
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -53,7 +54,7 @@ void TSplitBar::SetKind(uint8_t value) {
   kind_ = value;
   try {
     grip_->SetCursor(CursorForKind(kind_));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   Reposition();
 }
@@ -141,7 +142,7 @@ bool TSplitBar::MoveTo(int x, int y) {
     if (limits_.X == oldX && limits_.Y == oldY) return false;
     DoMove();
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -149,7 +150,7 @@ bool TSplitBar::MoveTo(int x, int y) {
 TPoint TSplitBar::GetScrollOffset() const {
   try {
     return grip_->ScrollOffset();
-  } catch (...) {
+  } catch (const std::exception&) {
     return TPoint{};
   }
 }
@@ -201,7 +202,7 @@ void TSplitBar::GripPaint(TCanvas& canvas, int width, int height) {
     paintCanvas_ = &canvas;
     CallHandler(this, OnPaint);
     paintCanvas_ = nullptr;
-  } catch (...) {
+  } catch (const std::exception&) {
     paintCanvas_ = nullptr;
   }
 }

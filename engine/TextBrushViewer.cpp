@@ -1,6 +1,8 @@
 // TTextBrushViewer: previews a TextBrush record by rendering "ABC" with it.
 #include "engine/TextBrushViewer.h"
 
+#include <exception>
+
 #include "engine/TextBrush.h"
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
@@ -17,7 +19,7 @@ void TTextBrushViewer::LoadFromStream(TStream& stream) {
     brush.Render();
     SetSize(brush.Bitmap().Width(), brush.Bitmap().Height());
     Canvas().Draw(0, 0, brush.Bitmap());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -53,7 +54,7 @@ void TBitmap::AssignResized(const TBitmap& source, int width, int height) {
   TColor fill = clWhite;
   try {
     fill = ColorToRGB(canvas_->Brush.Color);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   const uint8_t fillPixel[3] = {static_cast<uint8_t>(GetBValue(fill)), static_cast<uint8_t>(GetGValue(fill)),
                                 static_cast<uint8_t>(GetRValue(fill))};

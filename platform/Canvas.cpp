@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -22,7 +23,7 @@ Pixel3 ToPixel(TColor colour) {
   TColor rgb = clBlack;
   try {
     rgb = ColorToRGB(colour);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return Pixel3{static_cast<uint8_t>(GetBValue(rgb)), static_cast<uint8_t>(GetGValue(rgb)),
                 static_cast<uint8_t>(GetRValue(rgb))};

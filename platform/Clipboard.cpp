@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QObject>
 #include <QPainter>
+#include <exception>
 
 #include "platform/QtBridge.h"
 
@@ -17,7 +18,7 @@ class TQtClipboard : public TClipboard {
     try {
       Watch();
       return hasPicture_;
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }

@@ -2,6 +2,7 @@
 #include "platform/FontNames.h"
 
 #include <QFontDatabase>
+#include <exception>
 
 #include "platform/QtBridge.h"
 
@@ -12,7 +13,7 @@ std::vector<std::string> ScreenFontNames() {
     const QStringList families = QFontDatabase::families();
     names.reserve(static_cast<size_t>(families.size()));
     for (const QString& family : families) names.push_back(FromQString(family));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return names;
 }

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
+#include <exception>
 
 #include "platform/QtBridge.h"
 #include "platform/ServiceInstance.h"
@@ -54,7 +55,7 @@ void CenterForm(QWidget* form) {
     const QRect area = screen->geometry();
     const TPoint corner = CenteredPosition(area.width(), area.height(), form->width(), form->height());
     form->move(area.left() + corner.X, area.top() + corner.Y);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -70,7 +71,7 @@ QWidget* CreateEmbeddedForm(QWidget* parent) {
     } else {
       form->setParent(parent, Qt::Widget);
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return form;
 }
@@ -83,14 +84,14 @@ void FreeObject(QWidget*& control) {
     doomed->hide();
     doomed->setParent(nullptr);
     delete doomed;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
 int TController::NextTag(QWidget* form) const {
   try {
     return form ? ControlCount(form) - 1 : 0;
-  } catch (...) {
+  } catch (const std::exception&) {
     return 0;
   }
 }
@@ -114,7 +115,7 @@ QLineEdit* TController::CreateEdit(QWidget* form, const std::string& hint, TCont
       });
     if (onEnter || onExit) box->installEventFilter(new TFocusRelay(box, std::move(onEnter), std::move(onExit)));
     box->setVisible(true);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return box;
 }
@@ -129,7 +130,7 @@ TController* Controller() { return ServiceInstance<TController>(); }
 TController* GetController() {
   try {
     return Controller();
-  } catch (...) {
+  } catch (const std::exception&) {
     return nullptr;
   }
 }

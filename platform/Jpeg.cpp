@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "platform/ErrorTexts.h"
@@ -280,7 +281,7 @@ bool Decompress(AttachSource attach, void* source, TBitmap& bitmap, std::string&
     }
     work.SetPixelFormat(TPixelFormat::pf24bit);
     bitmap.Swap(work);
-  } catch (...) {
+  } catch (const std::exception&) {
     error = ErrorText::OutOfMemory;
     return false;
   }
@@ -299,7 +300,7 @@ bool CompressJpeg(const TBitmap& bitmap, int quality, std::string& jpeg, std::st
   try {
     if (ok) jpeg.assign(reinterpret_cast<const char*>(out), outSize);
     error = ok ? "" : message;
-  } catch (...) {
+  } catch (const std::exception&) {
     std::free(out);
     error = ErrorText::OutOfMemory;
     return false;
@@ -317,7 +318,7 @@ bool WriteJpeg(const TBitmap& bitmap, int quality, TStream& stream, std::string&
         RunCompress(bitmap, std::clamp(quality, 1, 100), StreamDestination::Attach, destination.get(), message);
     error = ok ? "" : message;
     return ok;
-  } catch (...) {
+  } catch (const std::exception&) {
     error = "Out of memory";
     return false;
   }
@@ -333,7 +334,7 @@ bool ReadJpeg(TStream& stream, TBitmap& bitmap, std::string& error, std::string*
     auto source = std::make_unique<StreamSource>();
     source->stream = &stream;
     return Decompress(StreamSource::Attach, source.get(), bitmap, error, cause);
-  } catch (...) {
+  } catch (const std::exception&) {
     error = ErrorText::OutOfMemory;
     return false;
   }

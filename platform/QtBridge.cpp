@@ -2,6 +2,7 @@
 #include "platform/QtBridge.h"
 
 #include <QApplication>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/SystemColors.h"
@@ -35,7 +36,7 @@ QColor ToQColor(TColor colour) {
   TColor rgb = colour;
   try {
     rgb = ColorToRGB(colour);
-  } catch (...) {
+  } catch (const std::exception&) {
     rgb = clBlack;
   }
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));

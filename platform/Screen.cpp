@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <exception>
 
 #include "platform/QtBridge.h"
 
@@ -51,7 +52,7 @@ class TDesktopScreen : public TScreen {
       const QPoint pointer = QCursor::pos();
       position = TPoint{pointer.x(), pointer.y()};
       return true;
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }
@@ -62,7 +63,7 @@ class TDesktopScreen : public TScreen {
       const QPoint point(position.X, position.Y);
       if (QGuiApplication::platformName() == "xcb") return ScreenPixel(point, colour);
       return OwnWindowPixel(point, colour);
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }

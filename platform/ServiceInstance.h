@@ -3,6 +3,7 @@
 // made.
 #pragma once
 
+#include <exception>
 #include <memory>
 
 template <class T, auto... Arguments>
@@ -10,7 +11,7 @@ T* ServiceInstance() {
   static const std::unique_ptr<T> instance = []() -> std::unique_ptr<T> {
     try {
       return std::make_unique<T>(Arguments...);
-    } catch (...) {
+    } catch (const std::exception&) {
       return nullptr;
     }
   }();

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "platform/QtBridge.h"
@@ -181,7 +182,7 @@ class TDesktopShell : public TShell {
         return false;
       }
       return RunOpener(file.absoluteFilePath(), cause, std::move(lateFailure));
-    } catch (...) {
+    } catch (const std::exception&) {
       cause.clear();
       return false;
     }
@@ -191,7 +192,7 @@ class TDesktopShell : public TShell {
     try {
       const QString url = WebAddress(address, cause);
       return !url.isEmpty() && RunOpener(url, cause, std::move(lateFailure));
-    } catch (...) {
+    } catch (const std::exception&) {
       cause.clear();
       return false;
     }
@@ -207,7 +208,7 @@ class TDesktopShell : public TShell {
       QString folder = ToQString(workingFolder);
       if (folder.isEmpty() && path.contains('/')) folder = QFileInfo(path).absolutePath();
       return QProcess::startDetached(path, list, folder);
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }

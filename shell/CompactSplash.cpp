@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 
 #include "platform/Forms.h"
 #include "platform/MessagePump.h"
@@ -138,7 +139,7 @@ void TCompactSplash::Show(int mode) {
       waiting_ = false;
     }
     ProcessMessages();
-  } catch (...) {
+  } catch (const std::exception&) {
     waiting_ = false;
   }
 }
@@ -245,7 +246,7 @@ void TCompactSplash::LabelClick(QLabel* sender) {
       const std::string address = FromQString(link->text());
       if (IsWebAddress(address)) ShellOpenWebAddress(address);
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   RestoreLink();
 }
@@ -255,6 +256,6 @@ void TCompactSplash::RestoreLink() {
     if (appCursorSet_) QApplication::restoreOverrideCursor();
     appCursorSet_ = false;
     SetLabelColor(ValueLabels[kLinkRow], Font.Color());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }

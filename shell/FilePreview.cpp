@@ -1,6 +1,7 @@
 // The preview pane's pictures.
 #include "shell/FilePreview.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "engine/TextBrushViewer.h"
@@ -46,7 +47,7 @@ bool DrawFilePreview(const std::string& fileName, TBitmap& preview) {
     if (size == 0) return false;
     if (GetFileExtension(fileName, true) == "TBH") return PreviewTextBrush(fileName, preview);
     return PreviewPicture(fileName, size, preview);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

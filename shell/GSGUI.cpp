@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <exception>
 
 #include "engine/CanvasWidget.h"
 #include "platform/Forms.h"
@@ -159,7 +160,7 @@ TGSGUI::~TGSGUI() { FreeParts(); }
 
 // Text box, toolbar, TextBrush dialog, canvas and host form, in this order; also after a
 // construction that failed halfway.
-void TGSGUI::FreeParts() {
+void TGSGUI::FreeParts() noexcept {
   try {
     DisconnectEvents();
     QWidget* box = textBox_;
@@ -204,7 +205,7 @@ void TGSGUI::SetBusy(bool value) {
     if (!value && textBoxHadFocus_ && textBox_) textBox_->setFocus();
     CallHandler(this, OnBusyChange);
     ProcessMessages();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -217,7 +218,7 @@ void TGSGUI::Refresh(bool doUpdate) {
     RefreshActions(states);
     if (textBox_) textBox_->setEnabled(!busy);
     if (doUpdate || captionChanged) DoUpdate(this);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -250,7 +251,7 @@ void TGSGUI::UpdateMenuItem(QAction* item, int id) {
     const int command = id < 0 ? -id : id;
     item->setVisible(Command(command + kVisibleQuery));
     item->setEnabled(Command(-command));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -270,14 +271,14 @@ void TGSGUI::ApplyText() {
     if (text == brush.Text()) return;
     brush.SetText(text);
     brush.Render();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
 void TGSGUI::ApplyDialogBrush() {
   try {
     canvas_->TextBrush().Assign(textBrushDialog_->TextBrush());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -287,7 +288,7 @@ void TGSGUI::ResetModified() {
     canvas_->ClearUndo();
     ApplyDialogBrush();
     Refresh(true);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -306,7 +307,7 @@ void TGSGUI::AskSaveChanges(TObject*, bool& allowed) {
       default:
         allowed = false;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
     allowed = false;
   }
 }
@@ -323,7 +324,7 @@ void TGSGUI::ToolbarClick(TObject* sender) {
       Command(tag);
     else
       Refresh(false);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -336,7 +337,7 @@ void TGSGUI::ControlChanged(QWidget* sender) {
     const TCommandStates states = CurrentStates(!Busy());
     toolbar_->SetButtonEnabled(ApplyIndex, states.Enabled(toolbar_->GetButtonTag(ApplyIndex)));
     RefreshActions(states);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -349,14 +350,14 @@ void TGSGUI::ControlChanged(TObject* sender) {
     if (hostForm_ && hostForm_->minimumWidth() != least) hostForm_->setMinimumWidth(least);
     const int top = area.Top + (area.Bottom - area.Top - textBoxHeight_) / 2;
     textBox_->setGeometry(area.Left, top, area.Right - area.Left, textBoxHeight_);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
 void TGSGUI::TextKeyDown(int key) {
   try {
     if (key == kKeyEnter && GetText() != canvas_->TextBrush().Text()) Command(CommandNumber(TCommandId::ApplyText));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -195,7 +195,7 @@ class TGSGUI : public TObject, public TCanvasController {
   void Build();
   void ConnectEvents();
   void DisconnectEvents();
-  void FreeParts();
+  void FreeParts() noexcept;
   void RefreshButtons(const TCommandStates& states);
   void RefreshActions(const TCommandStates& states);
   void UpdateMenuItem(QAction* item, int id, const TCommandStates& states);

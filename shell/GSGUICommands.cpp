@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 #include "platform/ErrorTexts.h"
 #include "platform/QtBridge.h"
@@ -168,6 +169,9 @@ bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, TErr
     error = ErrorText::Unexpected;
     if (id <= 0 || id >= kVisibleQuery) return Query(id, !(interactive && Busy()));
     result = id > kLastCommand || ExecuteCommand(id, run);
+  } catch (const std::exception& failure) {
+    error.Because(failure.what());
+    result = false;
   } catch (...) {
     result = false;
   }
@@ -200,7 +204,7 @@ bool TGSGUI::Query(int id, bool idle) {
     if (id == 0 || id == kVisibleQuery) return true;
     if (id >= -kLastCommand && id < 0) return IsEnabled(-id, idle);
     return id > kVisibleQuery && id <= kVisibleQuery + kLastCommand;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -272,7 +276,7 @@ TGSGUI::TCommandStates TGSGUI::CurrentStates(bool idle) {
   for (int rule = 0; rule < kEnabledRules; ++rule) {
     try {
       states.Holds[rule] = RuleHolds(static_cast<TEnabledRule>(rule), idle);
-    } catch (...) {
+    } catch (const std::exception&) {
     }
   }
   return states;

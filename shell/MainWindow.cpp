@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
+#include <exception>
 #include <filesystem>
 
 #include "engine/Formats.h"
@@ -157,7 +158,7 @@ void TForm1::CopyProgramFile() {
     CopyWhenChanged(app->ProgramPath, tools + kProductName + ".EXE");
     const std::string printer = ExtractFolder(app->ProgramPath) + kPrintingProgramName;
     if (FileFound(printer)) CopyWhenChanged(printer, tools + kPrintingProgramName);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -278,7 +279,7 @@ bool TForm1::ExitSystem() {
       // Ends the program's event loop (none runs before the start-up is through).
       if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   exiting_ = false;
   return result;
@@ -308,7 +309,7 @@ void TForm1::BusyChanged(TObject*) {
       SetBusy(ViewController->Busy());
       ProcessMessages();
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -329,7 +330,7 @@ void TForm1::UpdateStatus(const TViewStatus& status) {
     SetPanelText(1, BytesText(status.Width, status.Height));
     SetPanelText(2, IntToText(status.Cursor.X) + "," + IntToText(status.Cursor.Y));
     SetPanelText(3, ActivityText(status));
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

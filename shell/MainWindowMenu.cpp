@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <exception>
 #include <functional>
 
 #include "platform/QtBridge.h"
@@ -189,7 +190,7 @@ void TForm1::NewGlintscribe1Click() {
   SetBusy(true);
   try {
     if (const TApp* app = App()) ShellStartProgram(app->ProgramPath);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   SetBusy(false);
 }

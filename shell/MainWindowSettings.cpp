@@ -1,6 +1,8 @@
 // The main window's settings routines: the web addresses read before the splash, the
 // settings and the example TextBrushes at start-up, and the settings and the current
 // TextBrush written at exit.
+#include <exception>
+
 #include "engine/TextBrush.h"
 #include "shell/BuiltInStores.h"
 #include "shell/CompactSplash.h"
@@ -33,7 +35,7 @@ void TForm1::LoadWebSettings() {
     const TWebSettings web = ReadWebSettings(TIniFile(SettingsFileName()));
     SetWebAddresses(web.Addresses);
     if (Splash) Splash->LinkText = web.SplashLink;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -56,7 +58,7 @@ void TForm1::LoadSystemSettings() {
     if (stored.ResizeCenter) controller.ResizeCenter = *stored.ResizeCenter;
     if (stored.OnTop) SetOnTop(*stored.OnTop);
     controller.ResetModified();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -80,6 +82,6 @@ void TForm1::SaveSystemSettings() {
     if (Splash) web.SplashLink = Splash->LinkText;
     WriteWebSettings(file, web);
     file.UpdateFile();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <climits>
+#include <exception>
 
 #include "platform/Tick.h"
 #include "support/General.h"
@@ -57,7 +58,7 @@ int TMultiTimer::AddTimer(int interval, TNotifyEvent event, bool enabled) {
     if (slot > highest_) RecomputeHighest();
     RecomputeInterval();
     return slot;
-  } catch (...) {
+  } catch (const std::exception&) {
     ClearSlot(slot);
     return -1;
   }
@@ -69,7 +70,7 @@ void TMultiTimer::RemoveTimer(int index) {
     ClearSlot(index);
     if (index == highest_) RecomputeHighest();
     RecomputeInterval();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -78,7 +79,7 @@ void TMultiTimer::SetTimerEnabled(int index, bool enabled) {
     if (!ValidIndex(index) || slotState_[index] == kFree || slotEnabled_[index] == enabled) return;
     slotEnabled_[index] = enabled;
     RecomputeInterval();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -180,7 +181,7 @@ TMultiTimer* MultiTimer() {
   try {
     gInstance = new TMultiTimer();
     ArrangeFreeing();
-  } catch (...) {
+  } catch (const std::exception&) {
     gInstance = nullptr;
   }
   return gInstance;

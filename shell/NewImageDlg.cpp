@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,7 @@ bool TNewImageDlg::Execute(int mode, int& width, int& height, bool& fit, bool& c
     fit = FitBox->isChecked();
     center = CenterBox->isChecked();
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

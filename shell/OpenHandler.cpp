@@ -1,6 +1,8 @@
 // The file dialog service.
 #include "shell/OpenHandler.h"
 
+#include <exception>
+
 #include "platform/FileDialogs.h"
 #include "platform/ServiceInstance.h"
 #include "shell/FilePreview.h"
@@ -40,7 +42,7 @@ TFileDialogRequest PictureRequest(const TOpenInfo& info, bool open, const std::s
 void topenhandler::ResolveFolder(const std::string& folder, std::string& result) {
   try {
     result = FolderExists(folder) ? folder : DataPath("");
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -68,11 +70,11 @@ bool topenhandler::Execute(TOpenInfo& info, TDialogClass dialogClass, const std:
                              : SaveFileDialog(info.DefaultExt, info.Filter, folder, info.FilterIndex, startName, false);
     if (chosen) fileName = startName;
     return chosen;
-  } catch (...) {
+  } catch (const std::exception&) {
     if (!IsPictureClass(dialogClass)) return false;
     try {
       return Execute(info, open ? TDialogClass::OpenDialog : TDialogClass::SaveDialog, initialDir, fileName);
-    } catch (...) {
+    } catch (const std::exception&) {
       return false;
     }
   }

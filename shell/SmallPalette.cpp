@@ -3,6 +3,7 @@
 
 #include <QToolButton>
 #include <QWidget>
+#include <exception>
 
 #include "platform/Forms.h"
 #include "platform/QtBridge.h"
@@ -30,7 +31,7 @@ TSmallPalette::TSmallPalette() {
     new TResizeRelay(form_, [this] { FormResize(); });
     FormResize();
     SetColors(clWhite, clBlack);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -81,7 +82,7 @@ void TSmallPalette::FormResize() {
     swapButton_->setGeometry(side + 2, (height - button) / 2, button, button);
     backPanel_->setGeometry(swapButton_->x() + button + 2, 4, side, side);
     form_->resize(backPanel_->x() + side, height);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -90,7 +91,7 @@ void TSmallPalette::SetHeight(int value) {
     if (value < 0 || !form_) return;
     form_->resize(form_->width(), value);
     FormResize();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -100,7 +101,7 @@ void TSmallPalette::SetColors(TColor fore, TColor back) {
     foreColor_ = fore;
     backColor_ = back;
     if (changed) PaintPanels(foreColor_, backColor_);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -114,7 +115,7 @@ void TSmallPalette::PanelClick(TSwatch* panel) {
     if (!panel) return;
     TColor colour = panel->Color();
     if (PickColor(colour)) panel->SetColor(colour);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -134,7 +135,7 @@ void TSmallPalette::PickScreenColor(TSwatch* panel) {
     if (!panel || !dropper_) return;
     if (panel->Tag() == 0) PaintPanels(dropper_->ColorUnderCursor(), backColor_);
     if (panel->Tag() == 1) PaintPanels(foreColor_, dropper_->ColorUnderCursor());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

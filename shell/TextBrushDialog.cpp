@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <exception>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -62,7 +63,7 @@ bool ConfirmLargeFontSize() {
     request.Icon = TMsgIcon::miWarning;
     request.Buttons = mbOK | mbCancel;
     return Dialogs().MessageBox(request) == TModalResult::mrOK;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -123,7 +124,7 @@ bool TTextBrushDialog::Execute(bool center) {
     forceApply_ = true;
     accepted = form_->exec() == QDialog::Accepted;
     if (!accepted) textBrush_->Assign(*openedWith_);
-  } catch (...) {
+  } catch (const std::exception&) {
     // The tick goes off in every case; the failure itself is the caller's to report.
     if (TMultiTimer* timer = MultiTimer()) timer->SetTimerEnabled(timerSlot_, false);
     throw;
@@ -145,7 +146,7 @@ void TTextBrushDialog::LoadControls() {
     controls_.AngleBox->setCurrentIndex(DirectionIndex(brush.StepX(), brush.StepY()));
     controls_.RotateBox->setCurrentIndex(RotationIndex(brush.Rotation()));
     palette_->SetColors(brush.FaceColor(), brush.DepthColor());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -166,7 +167,7 @@ bool TTextBrushDialog::ApplyControls() {
       forceApply_ = false;
     }
     EnableButtons(!changed);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   applying_ = false;
   return changed;
@@ -269,7 +270,7 @@ void TTextBrushDialog::DrawPreview() {
     if (!textBrush_->Busy())
       ComposePreview(*preview_, stripePhase_, textBrush_->Bitmap(), textBrush_->Margin());
     if (form_) form_->update(form_->PreviewRect());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -281,7 +282,7 @@ void TTextBrushDialog::TimerTick() {
     stripePhase_ = 1 - stripePhase_;
     DrawPreview();
     if (ApplyControls()) RenderBrush();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -293,7 +294,7 @@ void TTextBrushDialog::BrushStatus(const std::string& text, int code) {
     }
     if (controls_.StatusPanel) controls_.StatusPanel->setText(ToQString(text));
     ProcessMessages();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -1,6 +1,7 @@
 // One toolbar button drawn pixel by pixel into the back buffer, and the colour helpers.
 #include "shell/ToolbarPainting.h"
 
+#include <exception>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -159,7 +160,7 @@ void ColorToRGB3(TColor color, TColorTriple& t) {
   TColor rgb = clBlack;
   try {
     rgb = ColorToRGB(color);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   TripleFromColor(rgb, t);
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QPalette>
 #include <QToolTip>
+#include <exception>
 
 #include "formats/TextPicture.h"
 #include "platform/Bitmap.h"
@@ -97,7 +98,7 @@ int TToolbars::AddButton(const std::string& caption, const std::string& hint, co
     count_ = MaxOf(count_, slot + 1);
     Invalidate();
     return slot;
-  } catch (...) {
+  } catch (const std::exception&) {
     return -1;
   }
 }
@@ -118,7 +119,7 @@ void TToolbars::ClearButtons(int first, int last) {
     count_ = 0;
     for (int i = kButtonCount - 1; i >= 0 && count_ == 0; --i)
       if (items_[i].InUse) count_ = i + 1;
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -143,7 +144,7 @@ void TToolbars::SetButtonFont(int index, const TFont* font) {
     items_[index].Font->Assign(font ? *font : formFont_);
     BuildGlyph(index);
     Invalidate();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -233,7 +234,7 @@ void TToolbars::Invalidate() {
   if (Updating() || !form_) return;
   try {
     Layout();
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

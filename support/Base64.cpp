@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 
 #include "platform/ErrorTexts.h"
 
@@ -50,7 +51,7 @@ bool Base64DecodeCore(const std::string& text, std::string& bytes, std::string& 
     }
     if (collected >= 2) AppendGroup(group << (6 * (4 - collected)), collected - 1, bytes);
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -1,6 +1,8 @@
 // Reading one packed-store item record from a stream.
 #include "support/BoxItem.h"
 
+#include <exception>
+
 namespace {
 
 // A bounded reader over the stream: every length is checked against the bytes that remain
@@ -96,7 +98,7 @@ bool ReadBoxItem(TStream& stream, TBoxItem& item) {
   try {
     TRecordReader reader(stream);
     return ReadRecord(reader, item);
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -143,7 +144,7 @@ TColor ResolveColor(TColor colour) {
   if (colour >= 0) return colour;
   try {
     return ColorToRGB(colour);
-  } catch (...) {
+  } catch (const std::exception&) {
     return colour;
   }
 }
@@ -164,7 +165,7 @@ void CallHandler(TObject* sender, const TNotifyEvent& handler) {
   if (!handler) return;
   try {
     handler(sender);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 
@@ -182,7 +183,7 @@ bool AppendToBuffer(int64_t& count, std::string& buffer, const std::string& piec
     buffer.replace(static_cast<size_t>(count), piece.size(), piece);
     count += pieceLength;
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -216,7 +217,7 @@ std::string TGeneral::FillString(int count, char ch) const {
   if (count <= 0) return "";
   try {
     return std::string(static_cast<size_t>(count), ch);
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }
@@ -236,7 +237,7 @@ void TGeneral::ReplaceText(std::string& text, const std::string& find, const std
     }
     result.append(text, from, std::string::npos);
     text.swap(result);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -2,6 +2,7 @@
 #include "support/HelpPage.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "support/General.h"
 #include "support/Language.h"
@@ -93,7 +94,7 @@ std::string TextToHtml(const std::string& text) {
     while (ReadLine(position, text, line)) topics.Line(line);
     topics.Finish();
     return Page(title, topics);
-  } catch (...) {
+  } catch (const std::exception&) {
     return "";
   }
 }

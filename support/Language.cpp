@@ -3,6 +3,7 @@
 // translation, the "&" going before the first occurrence of its letter.
 #include "support/Language.h"
 
+#include <exception>
 #include <vector>
 
 #include "platform/ErrorTexts.h"
@@ -160,7 +161,7 @@ std::string Translate(const std::string& text) {
   std::string result;
   try {
     language->TranslateText(text, result);
-  } catch (...) {
+  } catch (const std::exception&) {
   }
   return result;
 }

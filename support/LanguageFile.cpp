@@ -1,6 +1,7 @@
 // Reading the language file into the translation table: the magic "LLF2.0" and a zero byte,
 // then length-prefixed blocks scrambled with a repeating key: the file's two keys (under the
 // built-in keys), the entry count, the language name, four header texts, and the pairs.
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -79,7 +80,7 @@ bool TLiteLanguage::ParseLanguageData(const std::string& data) {
   Reset();
   try {
     if (ParseBlocks(data, static_cast<int32_t>(zero) + 2)) return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     lastError_ = ErrorText::OutOfMemory;
   }
   Reset();

@@ -2,6 +2,7 @@
 #include "support/MessageBoxes.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "platform/Dialogs.h"
@@ -37,7 +38,7 @@ bool AskWarning(const std::string& text) {
     const TApp* app = App();
     request.Owner = app && app->OwnerWindow ? TBoxOwner::boApplication : TBoxOwner::boNone;
     return Dialogs().MessageBox(request) == TModalResult::mrYes;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -48,7 +49,7 @@ bool PickColor(TColor& colour) {
     if (!Dialogs().PickColor(choice)) return false;
     colour = choice;
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -58,7 +59,7 @@ std::unique_ptr<TBitmap> CreateBitmap24() {
     auto bitmap = std::make_unique<TBitmap>(1, 1);
     bitmap->SetPixelFormat(TPixelFormat::pf24bit);
     return bitmap;
-  } catch (...) {
+  } catch (const std::exception&) {
     return nullptr;
   }
 }

@@ -1,6 +1,8 @@
 // The plain Open and Save As dialogs.
 #include "support/PlainFileDialogs.h"
 
+#include <exception>
+
 #include "platform/FileDialogs.h"
 #include "support/Language.h"
 #include "support/Paths.h"
@@ -38,7 +40,7 @@ bool RunFileDialog(const std::string& defaultExt, const std::string& filter, con
     fileName = chosenName;
     filterIndex = chosenIndex;
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
 }

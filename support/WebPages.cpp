@@ -1,6 +1,8 @@
 // The web-page addresses and the routines that open them.
 #include "support/WebPages.h"
 
+#include <exception>
+
 #include "support/MessageBoxes.h"
 #include "support/ShellCalls.h"
 
@@ -39,7 +41,7 @@ void SetWebAddresses(const TWebAddresses& addresses) { Addresses() = addresses; 
 void OpenProductHomepage() {
   try {
     OpenWebPage(HomepageAddress());
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "platform/ErrorTexts.h"
@@ -41,7 +42,7 @@ TInflateResult InflateInto(const std::string& input, size_t start, int64_t limit
       // Z_BUF_ERROR: no progress is possible, so the input is used up (a stream cut short).
       if (status == Z_STREAM_END || status == Z_BUF_ERROR) break;
     }
-  } catch (...) {
+  } catch (const std::exception&) {
     result = TInflateResult::kRejected;
   }
   inflateEnd(&zs);
