@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <exception>
 
 #include "platform/ErrorTexts.h"
@@ -169,6 +170,9 @@ bool TGSGUI::RunCommand(int id, const std::string& param, bool interactive, TErr
     error = ErrorText::Unexpected;
     if (id <= 0 || id >= kVisibleQuery) return Query(id, !(interactive && Busy()));
     result = id > kLastCommand || ExecuteCommand(id, run);
+  } catch (const std::bad_alloc&) {
+    // The step's own text ("Out of memory" where memory was at stake) says all there is.
+    result = false;
   } catch (const std::exception& failure) {
     error.Because(failure.what());
     result = false;
