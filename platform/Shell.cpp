@@ -163,7 +163,7 @@ bool RunOpener(const QString& argument, std::string& cause, TLateOpenFailure lat
   }
   const QString opener = QStandardPaths::findExecutable(kOpener);
   if (opener.isEmpty()) {
-    cause = std::string("The desktop has no opener: ") + kOpener + " is not on the program path";
+    cause = std::string("The desktop's opener is not on the program path: ") + kOpener;
     return false;
   }
   const pid_t pid = SpawnOpener(opener, argument, cause);

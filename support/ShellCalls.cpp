@@ -8,13 +8,20 @@
 #include "platform/ErrorTexts.h"
 #include "platform/Shell.h"
 #include "support/General.h"
+#include "support/Language.h"
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
 namespace {
 
-// Shows why an open failed: "Task failed" with the cause beneath.
-void TellOpenFailed(const std::string& cause) { ShowError(ErrorText::TaskFailed, cause); }
+// Shows why an open failed: "Task failed" with the cause beneath. The shell's causes are a
+// sentence of ours, translated, and after ": " the detail (a path, an address, the system's
+// reason), shown as it stands.
+void TellOpenFailed(const std::string& cause) {
+  const size_t detail = cause.find(": ");
+  ShowError(ErrorText::TaskFailed,
+            detail == std::string::npos ? Translate(cause) : Translate(cause.substr(0, detail)) + cause.substr(detail));
+}
 
 // Runs one of the shell's openers; a failure is shown with its cause, at once when it is
 // known at once, or from the event loop when the started opener fails later.

@@ -10,6 +10,7 @@
 #include "common/ScopedDataFolder.h"
 #include "common/ScopedEnv.h"
 #include "common/ScriptedDesktop.h"
+#include "support/Language.h"
 #include "support/Paths.h"
 #include "support/ShellCalls.h"
 #include "support/WebPages.h"
@@ -53,6 +54,22 @@ TEST(ShellCalls, AFailedOpenShowsTaskFailedWithTheCauseBeneath) {
     EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Task failed\nthe scripted opener failed");
     EXPECT_EQ(desktop.Dialogs.Boxes[0].Icon, TMsgIcon::miError);
   }
+}
+
+// The cause's sentence is the program's own and is translated; its detail after ": " (here the
+// address) is shown as it stands.
+TEST(ShellCalls, TheCausesSentenceIsTranslatedAndItsDetailKept) {
+  TScriptedDesktop desktop;
+  desktop.Shell.OpenSucceeds = false;
+  desktop.Shell.OpenFailureCause = "Not an http or https address: http://x/a b";
+  TLiteLanguage* language = Language();
+  ASSERT_NE(language, nullptr);
+  ASSERT_GE(language->AddTranslation("Not an http or https address", "Keine http- oder https-Adresse"), 0);
+  ASSERT_GE(language->AddTranslation("Task failed", "Aufgabe gescheitert"), 0);
+  EXPECT_FALSE(ShellOpenWebAddress("https://example.org/"));
+  language->Reset();
+  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Aufgabe gescheitert\nKeine http- oder https-Adresse: http://x/a b");
 }
 
 // The desktop's own shell with no opener on the program path: the user is told.
