@@ -15,18 +15,19 @@
 #include "ControllerFixture.h"
 #include "engine/SplitBar.h"
 #include "platform/ErrorTexts.h"
+#include "shell/Commands.h"
 #include "support/Paths.h"
 #include "support/PrinterProgram.h"
 
 namespace {
 
-// The command ids of the dispatcher, as the menus run them.
-constexpr int kNewPicture = 1;
-constexpr int kOpenFile = 2;
-constexpr int kSaveToFile = 4;
-constexpr int kPrint = 7;
-constexpr int kLoadTextBrush = 25;
-constexpr int kResize = 33;
+// The dispatcher's numbers of the commands, as the menus run them.
+constexpr int kNewPicture = CommandNumber(TCommandId::NewPicture);
+constexpr int kOpenFile = CommandNumber(TCommandId::OpenFile);
+constexpr int kSaveToFile = CommandNumber(TCommandId::SaveToFile);
+constexpr int kPrint = CommandNumber(TCommandId::Print);
+constexpr int kLoadTextBrush = CommandNumber(TCommandId::LoadTextBrush);
+constexpr int kResize = CommandNumber(TCommandId::Resize);
 
 struct FailureCase {
   const char* name;
