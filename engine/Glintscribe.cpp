@@ -292,7 +292,7 @@ void TGlintscribe::DoChange() { CallHandler(this, OnChange); }
 void TGlintscribe::DoDrawStart(TMouseButton button) {
   try {
     if (OnDrawStart) OnDrawStart(this, button);
-  } catch (const std::exception&) {
+  } catch (...) {  // the owner's handler
   }
 }
 
@@ -302,7 +302,7 @@ bool TGlintscribe::AskPermission(const TQueryEvent& event) {
   bool allowed = true;
   try {
     if (event) event(this, allowed);
-  } catch (const std::exception&) {
+  } catch (...) {  // the owner's handler
   }
   return allowed;
 }
@@ -351,7 +351,7 @@ void TGlintscribe::ReportPosition(bool composed) {
       textBrush_->OnStatus(Translate(ErrorText::OutOfMemory), kStatusOutOfMemory);
     else
       textBrush_->OnStatus(IntToText(cursorPos_.X) + "," + IntToText(cursorPos_.Y), kStatusMessage);
-  } catch (const std::exception&) {
+  } catch (...) {  // the owner's handler
   }
 }
 

@@ -226,7 +226,7 @@ void TTextBrush::DoStatus(const std::string& text, int code) {
   if (!OnStatus) return;
   try {
     OnStatus(text, code);
-  } catch (const std::exception&) {
+  } catch (...) {  // the owner's handler: nothing it throws stops a render
   }
 }
 

@@ -144,7 +144,7 @@ void TPictureFrame::ReportProgress(TObject* sender, TProgressStage stage, uint8_
   if (!OnFormatProgress) return;
   try {
     OnFormatProgress(sender, stage, percentDone, redrawNow, r, msg);
-  } catch (const std::exception&) {
+  } catch (...) {  // the caller's handler: nothing it throws ends the read or write
   }
 }
 

@@ -161,11 +161,12 @@ TColor ContrastColor(TColor colour, int mode) {
 
 // ---- Handlers and buffers ----
 
+// A handler is the caller's code: whatever it throws stays here.
 void CallHandler(TObject* sender, const TNotifyEvent& handler) {
   if (!handler) return;
   try {
     handler(sender);
-  } catch (const std::exception&) {
+  } catch (...) {
   }
 }
 
