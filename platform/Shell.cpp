@@ -199,16 +199,26 @@ class TDesktopShell : public TShell {
   }
 
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder) override {
+                    const std::string& workingFolder, std::string& cause) override {
     try {
       const QString path = ToQString(program);
-      if (path.isEmpty()) return false;
+      if (path.isEmpty()) {
+        cause = "No program to start";
+        return false;
+      }
       QStringList list;
       for (const std::string& argument : arguments) list << ToQString(argument);
       QString folder = ToQString(workingFolder);
       if (folder.isEmpty() && path.contains('/')) folder = QFileInfo(path).absolutePath();
-      return QProcess::startDetached(path, list, folder);
-    } catch (const std::exception&) {
+      QProcess process;
+      process.setProgram(path);
+      process.setArguments(list);
+      process.setWorkingDirectory(folder);
+      if (process.startDetached()) return true;
+      cause = "The program did not start: " + program + " (" + FromQString(process.errorString()) + ")";
+      return false;
+    } catch (const std::exception& raised) {
+      cause = raised.what();
       return false;
     }
   }
@@ -235,7 +245,8 @@ bool TScriptedShell::OpenAddress(const std::string& address, std::string& cause,
 }
 
 bool TScriptedShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                  const std::string& workingFolder) {
+                                  const std::string& workingFolder, std::string& cause) {
   Started.push_back({program, arguments, workingFolder});
+  if (!StartSucceeds) cause = StartFailureCause;
   return StartSucceeds;
 }

@@ -25,9 +25,10 @@ class TShell {
   // goes to lateFailure, as for OpenDocument. Never raises.
   virtual bool OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) = 0;
   // Starts program detached with the arguments as they are, in workingFolder (empty: the
-  // program's own folder). False when it could not be started. Never raises.
+  // program's own folder). False with the cause (a sentence, ": ", the program and the
+  // system's reason) when it could not be started. Never raises.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& workingFolder) = 0;
+                            const std::string& workingFolder, std::string& cause) = 0;
 };
 
 // The shell in use: the desktop's unless a test set another. SetShell(nullptr) restores it.
@@ -45,11 +46,12 @@ class TScriptedShell : public TShell {
   bool OpenDocument(const std::string& path, std::string& cause, TLateOpenFailure lateFailure) override;
   bool OpenAddress(const std::string& address, std::string& cause, TLateOpenFailure lateFailure) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder) override;
+                    const std::string& workingFolder, std::string& cause) override;
 
   bool OpenSucceeds = true;
   bool StartSucceeds = true;
   std::string OpenFailureCause = "the scripted opener failed";
+  std::string StartFailureCause = "the scripted start failed";
   // Documents and addresses, in the order they were opened.
   std::vector<std::string> Opened;
   std::vector<TStart> Started;

@@ -188,11 +188,16 @@ void TForm1::TextBrush1Click() {
 
 void TForm1::NewGlintscribe1Click() {
   SetBusy(true);
+  std::string cause;
+  bool started = false;
   try {
-    if (const TApp* app = App()) ShellStartProgram(app->ProgramPath);
-  } catch (const std::exception&) {
+    const TApp* app = App();
+    started = app && ShellStartProgram(app->ProgramPath, {}, cause);
+  } catch (const std::exception& raised) {
+    cause = raised.what();
   }
   SetBusy(false);
+  if (!started) TellShellFailure(cause);
 }
 
 void TForm1::Exit1Click() { close(); }

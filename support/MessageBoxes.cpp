@@ -7,6 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ServiceInstance.h"
+#include "support/General.h"
 #include "support/Language.h"
 
 void ShowError(const std::string& message) { ShowError(message, {}); }
@@ -17,8 +18,9 @@ void ShowError(const std::string& message, const std::string& cause) {
     request.Caption = Translate("Error");
     request.Text = Translate(message);
     if (!cause.empty()) {
-      std::fprintf(stderr, "%s: %s\n", message.c_str(), cause.c_str());
-      request.Text += "\n" + cause;
+      const std::string shown = WithoutPasswords(cause);
+      std::fprintf(stderr, "%s: %s\n", message.c_str(), shown.c_str());
+      request.Text += "\n" + shown;
     }
     request.Icon = TMsgIcon::miError;
     request.Buttons = mbOK;

@@ -12,16 +12,15 @@
 #include "support/MessageBoxes.h"
 #include "support/Paths.h"
 
-namespace {
-
-// Shows why an open failed: "Task failed" with the cause beneath. The shell's causes are a
-// sentence of ours, translated, and after ": " the detail (a path, an address, the system's
-// reason), shown as it stands.
-void TellOpenFailed(const std::string& cause) {
+// The shell's causes are a sentence of ours, translated, and after ": " the detail (a path, an
+// address, the system's reason), shown as it stands.
+void TellShellFailure(const std::string& cause) {
   const size_t detail = cause.find(": ");
   ShowError(ErrorText::TaskFailed,
             detail == std::string::npos ? Translate(cause) : Translate(cause.substr(0, detail)) + cause.substr(detail));
 }
+
+namespace {
 
 // Runs one of the shell's openers; a failure is shown with its cause, at once when it is
 // known at once, or from the event loop when the started opener fails later.
@@ -30,11 +29,11 @@ bool OpenOrTell(const std::string& target, TOpen open) {
   std::string cause;
   bool opened = false;
   try {
-    opened = !target.empty() && open(Shell(), target, cause, TellOpenFailed);
+    opened = !target.empty() && open(Shell(), target, cause, TellShellFailure);
   } catch (const std::exception& raised) {
     cause = raised.what();
   }
-  if (!opened) TellOpenFailed(cause);
+  if (!opened) TellShellFailure(cause);
   return opened;
 }
 
@@ -60,9 +59,19 @@ bool ShellOpenWebAddress(const std::string& address) {
 }
 
 bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string cause;
+  return ShellStartProgram(program, arguments, cause);
+}
+
+bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& cause) {
   try {
-    return !program.empty() && Shell().StartProgram(program, arguments, ExtractFolder(program));
-  } catch (const std::exception&) {
+    if (program.empty()) {
+      cause = "No program to start";
+      return false;
+    }
+    return Shell().StartProgram(program, arguments, ExtractFolder(program), cause);
+  } catch (const std::exception& raised) {
+    cause = raised.what();
     return false;
   }
 }

@@ -21,6 +21,11 @@ bool ShellOpenWebAddress(const std::string& address);
 // Starts the program in its own folder with the arguments as they are, one entry each. False
 // when it could not be started. Never raises.
 bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments = {});
+// The same, with the cause of a failure.
+bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& cause);
+
+// Shows why a shell call failed: "Task failed" with the cause beneath, as the openers do.
+void TellShellFailure(const std::string& cause);
 
 // True for an address that starts with "http://" or "https://" (the scheme in any case).
 bool IsWebAddress(const std::string& address);

@@ -68,7 +68,8 @@ TEST(ScriptedDesktop, ShellScreenAndPumpRecordAndAnswer) {
   EXPECT_FALSE(Shell().OpenDocument("/tmp", cause, {}));
   EXPECT_EQ(cause, desktop.Shell.OpenFailureCause);
   desktop.Shell.StartSucceeds = false;
-  EXPECT_FALSE(Shell().StartProgram("/bin/p", {"a b", "c"}, "/w"));
+  EXPECT_FALSE(Shell().StartProgram("/bin/p", {"a b", "c"}, "/w", cause));
+  EXPECT_EQ(cause, desktop.Shell.StartFailureCause);
   ASSERT_EQ(desktop.Shell.Opened, (std::vector<std::string>{"https://example.org", "/tmp"}));
   ASSERT_EQ(desktop.Shell.Started.size(), 1u);
   EXPECT_EQ(desktop.Shell.Started[0].Arguments, (std::vector<std::string>{"a b", "c"}));

@@ -175,15 +175,26 @@ bool AppearsSoon(const std::string& path) {
 TEST(Shell, StartsAProgramWithItsArgumentsInTheWorkingFolder) {
   TempFolder folder;
   const std::string name = "a b;$(echo no) 'c'";
-  ASSERT_TRUE(Shell().StartProgram("/usr/bin/touch", {name}, folder.Path()));
+  std::string cause;
+  ASSERT_TRUE(Shell().StartProgram("/usr/bin/touch", {name}, folder.Path(), cause)) << cause;
   EXPECT_TRUE(AppearsSoon(folder.File(name)));
   EXPECT_FALSE(std::filesystem::exists(folder.File("no")));
 }
 
 TEST(Shell, FailsToStartWhatIsNotThere) {
   TempFolder folder;
-  EXPECT_FALSE(Shell().StartProgram(folder.File("missing"), {}, ""));
-  EXPECT_FALSE(Shell().StartProgram("/usr/bin/touch", {"x"}, folder.File("no-folder")));
-  EXPECT_FALSE(Shell().StartProgram("", {}, ""));
+  const struct {
+    std::string program, workingFolder, cause;
+  } cases[] = {
+      {folder.File("missing"), "", "The program did not start: " + folder.File("missing") + " ("},
+      {folder.Path(), "", "The program did not start: " + folder.Path() + " ("},
+      {"/usr/bin/touch", folder.File("no-folder"), "The program did not start: /usr/bin/touch ("},
+      {"", "", "No program to start"},
+  };
+  for (const auto& c : cases) {
+    std::string cause;
+    EXPECT_FALSE(Shell().StartProgram(c.program, {}, c.workingFolder, cause)) << c.program;
+    EXPECT_TRUE(cause.starts_with(c.cause)) << cause;
+  }
 }
 }  // namespace

@@ -730,9 +730,26 @@ TEST_F(MainWindowTest, WindowItemsActThroughTheShell) {
   EXPECT_EQ(desktop_.Shell.Started[0].Program, App()->ProgramPath);
   EXPECT_TRUE(desktop_.Shell.Started[0].Arguments.empty());
   EXPECT_FALSE(form->GetBusy());
+  EXPECT_TRUE(desktop_.Dialogs.Boxes.empty());
   form->Menu.Folder1->trigger();
   form->Menu.OtherTools1->trigger();
   EXPECT_EQ(desktop_.Shell.Opened, (std::vector<std::string>{DataPath(kTextBrushFolder), DataPath(kToolsFolder)}));
+}
+
+// A program file removed or replaced since the start cannot start again: the user is told,
+// once the busy state is over.
+TEST_F(MainWindowTest, NewInstanceTellsWhenTheProgramCannotStart) {
+  auto form = Start();
+  desktop_.Shell.StartSucceeds = false;
+  bool busyAtTheBox = true;
+  desktop_.Dialogs.WhileOpen = [&] { busyAtTheBox = form->GetBusy(); };
+  form->Menu.NewGlintscribe1->trigger();
+  ASSERT_EQ(desktop_.Shell.Started.size(), 1u);
+  ASSERT_EQ(desktop_.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop_.Dialogs.Boxes[0].Text, "Task failed\n" + desktop_.Shell.StartFailureCause);
+  EXPECT_EQ(desktop_.Dialogs.Boxes[0].Icon, TMsgIcon::miError);
+  EXPECT_FALSE(busyAtTheBox);
+  EXPECT_FALSE(form->GetBusy());
 }
 
 TEST_F(MainWindowTest, EveryOpeningItemTellsWhenTheDesktopCannotOpen) {

@@ -88,6 +88,38 @@ TEST(ShellCalls, WithoutAnOpenerOnThePathTheUserIsTold) {
   }
 }
 
+// An address refused by the desktop's shell names itself in the cause, but neither the box nor
+// the error stream shows its password.
+TEST(ShellCalls, AFailedAddressIsShownWithoutItsPassword) {
+  TScriptedDialogs dialogs;
+  SetDialogs(&dialogs);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ShellOpenWebAddress("https://user:secret@example.org:99999/"));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  SetDialogs(nullptr);
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(dialogs.Boxes[0].Text, "Task failed\nNot an http or https address: https://user@example.org:99999/");
+  EXPECT_NE(errors.find("https://user@example.org:99999/"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+}
+
+TEST(ShellCalls, AProgramThatCannotStartIsToldWithItsCause) {
+  TScriptedDesktop desktop;
+  desktop.Shell.StartSucceeds = false;
+  std::string cause;
+  EXPECT_FALSE(ShellStartProgram("/bin/tool", {"a"}, cause));
+  EXPECT_EQ(cause, desktop.Shell.StartFailureCause);
+  SetShell(nullptr);  // the desktop's own shell, for a program that is not there
+  TempFolder folder;
+  const std::string missing = folder.File("gone");
+  EXPECT_FALSE(ShellStartProgram(missing, {}, cause));
+  EXPECT_TRUE(cause.starts_with("The program did not start: " + missing + " (")) << cause;
+  EXPECT_NE(cause.find("No such file or directory"), std::string::npos) << cause;
+  TellShellFailure(cause);
+  ASSERT_EQ(desktop.Dialogs.Boxes.size(), 1u);
+  EXPECT_EQ(desktop.Dialogs.Boxes[0].Text, "Task failed\n" + cause);
+}
+
 // The desktop's own shell with an opener that starts, is not waited for, and fails after the
 // call has returned: the same box comes from the event loop.
 TEST(ShellCalls, AnOpenerThatFailsLaterIsToldFromTheEventLoop) {
