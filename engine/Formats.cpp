@@ -112,7 +112,14 @@ bool SaveOptimisedImage(TSaveJob& job, std::string& errorText) {
   return WritePicture(image, job.FileName, errorText);
 }
 
+// The picture's name beside the page is refused as the page's own would be: a device, FIFO
+// or folder in its place says "File in use", before anything is written.
 bool SaveSignature(TSaveJob& job, std::string& errorText) {
+  const TSafeWriteFailure blocker = ReplaceBlocker(THTMLSignature::JpegNameFor(job.FileName));
+  if (blocker != TSafeWriteFailure::kNone) {
+    errorText = SafeWriteFailureText(blocker);
+    return false;
+  }
   THTMLSignature signature;
   errorText = ErrorText::OutOfDiskSpace;
   return signature.WriteToFile(job.FileName, &job.Picture);
@@ -179,14 +186,38 @@ const TPictureFormat kFormats[] = {
      1,
      "Jpeg",
      {{{2, "Jpeg", "Optimised", true, JpegMode, TJpegMode::jmOptimised}, {3, "Jpeg", "", true, JpegMode, kPlain}}}},
-    {{"PPM"}, "Portable Pixelmap", RegisterClass<TPortablePixelmap>, SavePixmap, true, 4, "Portable Pixelmap",
+    {{"PPM"},
+     "Portable Pixelmap",
+     RegisterClass<TPortablePixelmap>,
+     SavePixmap,
+     true,
+     4,
+     "Portable Pixelmap",
      {{{6, "Portable Pixelmap"}}}},
-    {{"PGM"}, "Portable Graymap", RegisterClass<TPortablePixelmap>, SaveGraymap, true, 5, "Portable Graymap",
+    {{"PGM"},
+     "Portable Graymap",
+     RegisterClass<TPortablePixelmap>,
+     SaveGraymap,
+     true,
+     5,
+     "Portable Graymap",
      {{{7, "Portable Graymap"}}}},
-    {{"PBM"}, "Portable Bitmap", RegisterClass<TPortablePixelmap>, SavePortableBitmap, true, 6, "Portable Bitmap",
+    {{"PBM"},
+     "Portable Bitmap",
+     RegisterClass<TPortablePixelmap>,
+     SavePortableBitmap,
+     true,
+     6,
+     "Portable Bitmap",
      {{{8, "Portable Bitmap"}}}},
     {{"XBM"}, "X Bitmap", RegisterClass<TXBitmap>, SaveXBitmap, true, 7, "X Bitmap", {{{9, "X Bitmap"}}}},
-    {{"GSP"}, "Text Picture", RegisterClass<TTextPicture>, SaveTextPicture, true, 8, "Text Picture",
+    {{"GSP"},
+     "Text Picture",
+     RegisterClass<TTextPicture>,
+     SaveTextPicture,
+     true,
+     8,
+     "Text Picture",
      {{{10, "Text Picture"}}}},
     {{"OMI"},
      "Optimised Multiformat Image",
@@ -196,7 +227,13 @@ const TPictureFormat kFormats[] = {
      9,
      "Optimised Multiformat Image",
      {{{11, "Optimised Multiformat Image"}}}},
-    {{"HTM", "HTML"}, "Signature", RegisterClass<THTMLSignature>, SaveSignature, true, 10, "Signature",
+    {{"HTM", "HTML"},
+     "Signature",
+     RegisterClass<THTMLSignature>,
+     SaveSignature,
+     true,
+     10,
+     "Signature",
      {{{12, "Signature"}}}},
     {{"GIF"},
      "GIF",
@@ -205,7 +242,8 @@ const TPictureFormat kFormats[] = {
      false,
      11,
      "GIF",
-     {{{13, "GIF", "", true, Transparent, kPlain, false}, {14, "Transparent GIF", "", true, Transparent, kPlain, true}}}},
+     {{{13, "GIF", "", true, Transparent, kPlain, false},
+       {14, "Transparent GIF", "", true, Transparent, kPlain, true}}}},
     // Opened as its preview, never saved over, in neither list.
     {{"TBH"}, "TextBrush", RegisterClass<TTextBrushViewer>, RefuseTextBrushFile},
 };

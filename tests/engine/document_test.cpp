@@ -405,6 +405,32 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAsItWas) {
   }
 }
 
+// The picture beside a signature page is refused as the page itself is: what stands at its name
+// and is no file says "File in use", and nothing is written.
+TEST_F(DocumentTest, ASignatureWhosePictureNameIsNoFileIsRefusedAsFileInUse) {
+  PaintColumns(canvas.Picture());
+  const std::string path = SavedAndChanged("document.bmp");
+  const std::string page = folder.File("page.htm");
+  const std::string picture = folder.File("page.JPG");
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(picture.c_str(), 0666), 0);
+    } else {
+      std::filesystem::create_directory(picture);
+    }
+    const std::vector<std::string> before = FolderEntries(folder.Path());
+    TErrorText failure;
+    EXPECT_FALSE(canvas.SaveToFile(page, failure));
+    EXPECT_EQ(failure.Text, "File in use");
+    EXPECT_EQ(failure.Cause, picture + (fifo ? ": Not a regular file" : ": Is a directory"));
+    EXPECT_EQ(FolderEntries(folder.Path()), before);
+    EXPECT_EQ(fifo ? std::filesystem::is_fifo(picture) : std::filesystem::is_directory(picture), true);
+    EXPECT_EQ(canvas.FileName, path);
+    std::filesystem::remove(picture);
+  }
+}
+
 // Every row of the format table, under each of its extensions and with each flag its save
 // entries set: a save that cannot write (a file-size limit of 64 bytes, in a child process,
 // which the limit binds) fails and keeps the old file byte for byte, leaves no temporary
