@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -26,6 +25,7 @@
 #include "shell/CompactSplash.h"
 #include "shell/GSGUI.h"
 #include "shell/SplashTexts.h"
+#include "shell/StatusPanel.h"
 #include "shell/SupportFiles.h"
 #include "shell/SystemSettings.h"
 #include "shell/TranslateMenu.h"
@@ -166,12 +166,12 @@ void TForm1::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(false);
   bar->setFixedHeight(kStatusBarHeight);
+  // The last panel takes the rest of the bar and cuts a longer text; the others grow to theirs.
   for (int panel = 0; panel < kStatusPanels; ++panel) {
-    StatusPanels[panel] = new QLabel(bar);
-    StatusPanels[panel]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    // The last panel takes the rest of the bar; SetPanelText widens a panel to its text.
-    if (panel < kStatusPanels - 1) StatusPanels[panel]->setMinimumWidth(kPanelWidths[panel]);
-    bar->addWidget(StatusPanels[panel], panel == kStatusPanels - 1 ? 1 : 0);
+    const bool last = panel == kStatusPanels - 1;
+    StatusPanels[panel] = new TStatusPanel(last ? TStatusPanel::TFit::fElide : TStatusPanel::TFit::fGrow,
+                                           last ? 0 : kPanelWidths[panel], bar);
+    bar->addWidget(StatusPanels[panel], last ? 1 : 0);
   }
 }
 
@@ -342,12 +342,4 @@ std::string TForm1::ActivityText(const TViewStatus& status) {
   return Translate(status.Busy ? "Working" : "Ready");
 }
 
-// A panel is at least as wide as the bar's layout gives it and never narrower than its text.
-void TForm1::SetPanelText(int panel, const std::string& text) {
-  QLabel* label = StatusPanels[panel];
-  const QString value = ToQString(text);
-  if (label->text() == value) return;
-  label->setText(value);
-  const int layoutWidth = panel < kStatusPanels - 1 ? kPanelWidths[panel] : 0;
-  label->setMinimumWidth(std::max(layoutWidth, label->sizeHint().width()));
-}
+void TForm1::SetPanelText(int panel, const std::string& text) { StatusPanels[panel]->SetWholeText(ToQString(text)); }

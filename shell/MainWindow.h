@@ -13,7 +13,7 @@
 #include "platform/Types.h"
 #include "shell/MainMenu.h"
 
-class QLabel;
+class TStatusPanel;
 class TBlockedCloseRequests;
 class TCompactSplash;
 class TGSGUI;
@@ -81,7 +81,7 @@ class TForm1 : public QMainWindow {
   void Folder1Click();
 
   TMainMenu Menu;
-  std::array<QLabel*, kStatusPanels> StatusPanels{};
+  std::array<TStatusPanel*, kStatusPanels> StatusPanels{};
   std::unique_ptr<TGSGUI> ViewController;
   std::unique_ptr<TCompactSplash> Splash;
 

@@ -35,6 +35,7 @@
 #include "shell/CompactSplash.h"
 #include "shell/GSGUI.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusPanel.h"
 #include "shell/SupportFiles.h"
 #include "shell/SystemSettings.h"
 #include "shell/Toolbars.h"
@@ -549,9 +550,10 @@ TEST_F(MainWindowTest, TheWindowKeepsItsSmallestClientSize) {
   EXPECT_LE(gui.TextBox()->mapTo(form.get(), QPoint(box.width(), 0)).x(), form->width());
 }
 
-// Each status panel shows its whole text, also for a large picture and while a resize bar is
-// dragged.
-TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText) {
+// Each status panel shows its whole text, also for a large picture. While a resize bar is
+// dragged the window keeps its size: the last panel cuts a text longer than its room at the end
+// and has the whole text as its tooltip, and shows it whole again where the window is wider.
+TEST_F(MainWindowTest, StatusPanelsShowTheirTextsAndNeverWidenTheWindow) {
   auto form = Start();
   TGlintscribe& canvas = form->ViewController->Canvas();
   std::string error;
@@ -561,15 +563,31 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeText) {
   QApplication::processEvents();
   EXPECT_EQ(form->StatusPanels[1]->text(), "72,000,000 bytes");
   for (const QLabel* panel : form->StatusPanels) EXPECT_TEXT_FITS(panel);
+  const QSize size = form->size();
 
+  TStatusPanel& activity = *form->StatusPanels[3];
+  const QString whole = "Resize to 7000w x 5000h (105,000,000 bytes)";
   TSplitBar& corner = canvas.Bar(TGlintscribe::kCornerGrip);
   corner.GripMouseDown(0, 0);
   corner.GripMouseMove(1000, 1000);
   QApplication::processEvents();
-  EXPECT_EQ(form->StatusPanels[3]->text(), "Resize to 7000w x 5000h (105,000,000 bytes)");
+  EXPECT_EQ(form->size(), size);
+  EXPECT_EQ(activity.WholeText(), whole);
+  ASSERT_LT(activity.width(), activity.fontMetrics().horizontalAdvance(whole));
+  EXPECT_TRUE(activity.text().endsWith(QChar(0x2026))) << activity.text().toStdString();
+  EXPECT_TRUE(whole.startsWith(activity.text().chopped(1))) << activity.text().toStdString();
+  EXPECT_EQ(activity.toolTip(), whole);
   for (const QLabel* panel : form->StatusPanels) EXPECT_TEXT_FITS(panel);
+
+  form->resize(size.width() + 400, size.height());
+  QApplication::processEvents();
+  EXPECT_EQ(activity.text(), whole);
+  EXPECT_TRUE(activity.toolTip().isEmpty());
   corner.GripMouseMove(0, 0);
   corner.GripMouseUp();
+  QApplication::processEvents();
+  EXPECT_EQ(activity.text(), "Ready");
+  EXPECT_EQ(form->width(), size.width() + 400);
 }
 
 TEST_F(MainWindowTest, MenusShowTheStatesOfTheirCommands) {
