@@ -21,6 +21,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/AddressPasswords.h"
 #include "platform/QtBridge.h"
 
 namespace {
@@ -128,7 +129,10 @@ class TOpenerWatch : public QObject {
 };
 
 // Starts opener with the one argument, input from the null device, output and errors the
-// program's own, no signal blocked. The child's id; -1 with the cause when it did not start.
+// program's own, no signal blocked. An opener tells its failures with the argument as it
+// stands, so the errors of one handed an address with a password go to the null device too:
+// the user learns of a failure from its exit code. The child's id; -1 with the cause when it
+// did not start.
 pid_t SpawnOpener(const QString& opener, const QString& argument, std::string& cause) {
   std::string program = FromQString(opener);
   std::string target = FromQString(argument);
@@ -138,6 +142,8 @@ pid_t SpawnOpener(const QString& opener, const QString& argument, std::string& c
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (WithoutPasswords(target) != target)
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   sigset_t signalSet;
   sigemptyset(&signalSet);
   posix_spawnattr_setsigmask(&attributes, &signalSet);

@@ -24,9 +24,6 @@ std::string ReplaceChar(const std::string& text, char oldChar, char newChar);
 std::string UpperCaseAscii(const std::string& text);
 std::string LowerCaseAscii(const std::string& text);
 std::string Choose(const std::string& a, const std::string& b, bool flag);
-// The text with the password of every address in it left out, "https://user:pw@host/"
-// becoming "https://user@host/": the form in which boxes and the error stream show addresses.
-std::string WithoutPasswords(const std::string& text);
 int LastDelimiterPos(const std::string& delimiters, const std::string& text);
 // The next line of text from the 1-based position pos; false after the last line.
 bool ReadLine(int& pos, const std::string& text, std::string& line);

@@ -5,9 +5,9 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/AddressPasswords.h"
 #include "platform/Dialogs.h"
 #include "platform/ServiceInstance.h"
-#include "support/General.h"
 #include "support/Language.h"
 
 void ShowError(const std::string& message) { ShowError(message, {}); }

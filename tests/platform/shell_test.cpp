@@ -16,6 +16,7 @@
 #include "common/ArgumentScript.h"
 #include "common/Oracle.h"
 #include "common/ScopedEnv.h"
+#include "platform/AddressPasswords.h"
 
 namespace {
 
@@ -86,6 +87,50 @@ TEST(Shell, RefusesWhatIsNoWebAddressOrCannotBeHandedOn) {
     EXPECT_FALSE(cause.empty()) << address;
   }
   EXPECT_FALSE(opener.Ran());
+}
+
+TEST(AddressPasswords, AreLeftOutOfTheUserPartOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://user:pw@host/", "https://user@host/"},
+      {"Not an http or https address: ftp://me:s3cr:et@example.org:21/x?a=b:c@d",
+       "Not an http or https address: ftp://me@example.org:21/x?a=b:c@d"},
+      {"https://a:1@h/ and http://b:2@k", "https://a@h/ and http://b@k"},
+      {"https://:pw@host", "https://@host"},
+      {"https://user@host:8080/", "https://user@host:8080/"},  // no password, a port
+      {"https://host:8080/p@q:r", "https://host:8080/p@q:r"},  // the "@" is in the path
+      {"mailto:someone:x@example.org", "mailto:someone:x@example.org"},
+      {"https://user:pw", "https://user:pw"},
+      {"://", "://"},
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(WithoutPasswords(text), shown) << text;
+}
+
+// An opener tells its failure with the address as it stands: for an address with a password its
+// messages are not passed on; for any other they reach the program's error stream.
+TEST(Shell, AnOpenersMessagesNeverShowAnAddresssPassword) {
+  for (const bool password : {true, false}) {
+    const std::string address = password ? "https://user:secret@example.org/" : "https://user@example.org/";
+    SCOPED_TRACE(address);
+    testing::internal::CaptureStderr();
+    std::vector<std::string> late;
+    {
+      FakeOpener opener(FakeOpener::THeld{"echo \"no method available for opening '$1'\" >&2; exit 3"});
+      std::string cause;
+      EXPECT_TRUE(Shell().OpenAddress(address, cause, opener.Tell())) << cause;
+      EXPECT_EQ(opener.Arguments(), address + "\n");
+      opener.Release();
+      ASSERT_TRUE(FakeOpener::AwaitWatchesGone());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.Late.empty(); }, 60000));
+      late = opener.Late;
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(late, std::vector<std::string>{"xdg-open found no program to open it with (exit code 3)"});
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+    if (!password) {
+      EXPECT_NE(errors.find("no method available for opening '" + address + "'"), std::string::npos) << errors;
+    }
+  }
 }
 
 TEST(Shell, ADocumentGoesToTheOpenerByItsFullPathAndIsNeverRun) {

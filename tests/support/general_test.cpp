@@ -150,23 +150,6 @@ TEST(General, CaseChangesTouchOnlyAsciiLetters) {
   EXPECT_EQ(LowerCaseAscii(mixed), "az\xC3\xA4\xC3\x84 1_");
 }
 
-TEST(General, WithoutPasswordsLeavesOutOnlyTheUserPartsPassword) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"https://user:pw@host/", "https://user@host/"},
-      {"Not an http or https address: ftp://me:s3cr:et@example.org:21/x?a=b:c@d",
-       "Not an http or https address: ftp://me@example.org:21/x?a=b:c@d"},
-      {"https://a:1@h/ and http://b:2@k", "https://a@h/ and http://b@k"},
-      {"https://:pw@host", "https://@host"},
-      {"https://user@host:8080/", "https://user@host:8080/"},  // no password, a port
-      {"https://host:8080/p@q:r", "https://host:8080/p@q:r"},  // the "@" is in the path
-      {"mailto:someone:x@example.org", "mailto:someone:x@example.org"},
-      {"https://user:pw", "https://user:pw"},
-      {"://", "://"},
-      {"", ""},
-  };
-  for (const auto& [text, shown] : cases) EXPECT_EQ(WithoutPasswords(text), shown) << text;
-}
-
 TEST(General, LastDelimiterPosIsOneBasedAndIgnoresZeroBytes) {
   EXPECT_EQ(LastDelimiterPos("/", "a/b/c"), 4);
   EXPECT_EQ(LastDelimiterPos("/.", "a/b.c"), 4);

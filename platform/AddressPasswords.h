@@ -1,0 +1,8 @@
+// Addresses as the user may see them: with the password of their user part left out.
+#pragma once
+
+#include <string>
+
+// The text with the password of every address in it left out, "https://user:pw@host/"
+// becoming "https://user@host/": the form in which boxes and the error stream show addresses.
+std::string WithoutPasswords(const std::string& text);
