@@ -8,8 +8,8 @@
 namespace {
 
 // The type that the name alone gives; invalid when no suffix is known.
-QMimeType TypeByName(const QFileInfo& info) {
-  const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+QMimeType TypeByName(const QString& fileName) {
+  const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(fileName);
   return types.isEmpty() ? QMimeType() : types.first();
 }
 
@@ -18,7 +18,7 @@ QMimeType TypeByName(const QFileInfo& info) {
 QIcon TNameIconProvider::icon(const QFileInfo& info) const {
   if (info.isRoot()) return icon(Drive);
   if (info.isDir()) return icon(Folder);
-  const QMimeType type = TypeByName(info);
+  const QMimeType type = TypeByName(info.fileName());
   if (type.isValid()) {
     QIcon themed = QIcon::fromTheme(type.iconName());
     if (themed.isNull()) themed = QIcon::fromTheme(type.genericIconName());
@@ -30,7 +30,11 @@ QIcon TNameIconProvider::icon(const QFileInfo& info) const {
 QString TNameIconProvider::type(const QFileInfo& info) const {
   // Qt reads nothing for these: "Drive", "Folder", "Shortcut", "Unknown".
   if (info.isRoot() || !info.isFile()) return QFileIconProvider::type(info);
-  const QMimeType type = TypeByName(info);
+  return FileType(info.fileName());
+}
+
+QString TNameIconProvider::FileType(const QString& fileName) {
+  const QMimeType type = TypeByName(fileName);
   if (!type.isValid()) return QMimeDatabase().mimeTypeForName("application/octet-stream").comment();
   return type.comment().isEmpty() ? type.name() : type.comment();
 }

@@ -10,4 +10,6 @@ class TNameIconProvider : public QFileIconProvider {
   using QFileIconProvider::icon;
   QIcon icon(const QFileInfo& info) const override;
   QString type(const QFileInfo& info) const override;
+  // The type that type() gives a regular file of that name.
+  static QString FileType(const QString& fileName);
 };

@@ -1,15 +1,18 @@
 // The file dialogs: the filter text turned into Qt name filters and the chosen filter back into
-// its index, and one run of the real Qt dialog with its preview pane, answered by a timer.
+// its index, and runs of the real Qt dialog (with and without its preview pane), answered by a
+// timer: its preview, its listing, its columns and its size on the screen.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -18,6 +21,7 @@
 
 #include "common/FifoGuard.h"
 #include "common/Oracle.h"
+#include "common/TextRoom.h"
 #include "platform/Canvas.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileFilter.h"
@@ -179,41 +183,144 @@ TEST(QtFileDialogs, CancelLeavesNameAndIndexAsTheyWere) {
   EXPECT_EQ(fileName, "kept");
   EXPECT_EQ(filterIndex, 2);
 }
-// Once the folder is read, every column of the detail list is as wide as its widest text:
-// a size of 900 KiB reads whole.
-TEST(QtFileDialogs, DetailColumnsShowTheirWholeTexts) {
-  TempFolder folder;
-  WriteWholeFile(folder.File("picture.bmp"), "x");
-  std::filesystem::resize_file(folder.File("picture.bmp"), 921'700);
-  TFileDialogRequest request;
-  request.Filter = "Bitmap (*.bmp)|*.bmp";
-  request.InitialFolder = folder.Path();
+// What the dialog shows once the folder's details are in.
+struct TDetailView {
+  bool detailsIn = false;                  // every row showed its size, type and date
+  std::vector<std::string> narrowColumns;  // columns narrower than a cell's or the header's text
+  int columnsWidth = 0, listWidth = 0;     // the columns together; the list's room for them
+  QRect frame, screen;                     // the dialog with its frame; the screen's free area
+  int pathWidth = 0, pathRoom = 0;         // the "Look in" box's folder path; its room
+  std::string path;
+};
+
+// The details are in when every row shows its size, type and date.
+bool DetailsIn(const QTreeView& list) {
+  const QAbstractItemModel& model = *list.model();
+  const int rows = model.rowCount(list.rootIndex());
+  for (int row = 0; row < rows; ++row)
+    for (int column = 1; column < model.columnCount(list.rootIndex()); ++column)
+      if (model.index(row, column, list.rootIndex()).data().toString().isEmpty()) return false;
+  return rows > 0;
+}
+
+TDetailView Measure(QFileDialog& dialog, const QTreeView& list) {
+  TDetailView view;
+  view.detailsIn = DetailsIn(list);
+  const QAbstractItemModel& model = *list.model();
+  const QHeaderView& header = *list.header();
+  for (int column = 0; column < header.count(); ++column) {
+    int widest = header.sectionSizeHint(column);
+    for (int row = 0; row < model.rowCount(list.rootIndex()); ++row)
+      widest = std::max(widest, list.sizeHintForIndex(model.index(row, column, list.rootIndex())).width());
+    if (widest > header.sectionSize(column))
+      view.narrowColumns.push_back(FromQString(model.headerData(column, Qt::Horizontal).toString()) + " " +
+                                   std::to_string(header.sectionSize(column)) + " < " + std::to_string(widest));
+  }
+  view.columnsWidth = header.length();
+  view.listWidth = list.viewport()->width();
+  view.frame = dialog.frameGeometry();
+  view.screen = dialog.screen()->availableGeometry();
+  const auto* lookIn = dialog.findChild<QComboBox*>("lookInCombo");
+  if (!lookIn) return view;
+  view.path = FromQString(text_room::TextOf(lookIn));
+  view.pathWidth = text_room::Advance(lookIn);
+  view.pathRoom = text_room::Room(lookIn);
+  return view;
+}
+
+// Runs the dialog over the request's folder, goes to the next folder when one is given, and
+// measures it once the details of the last folder are in and the columns fit; the wait's
+// limits only stop a test that would hang.
+TDetailView ShowDetails(const TFileDialogRequest& request, const std::string& nextFolder = {}) {
   std::string fileName;
-  int filterIndex = 1;
-  std::vector<std::pair<int, int>> widths;  // (text's, column's), per column
+  int filterIndex = request.FilterIndex;
+  TDetailView view;
   RunAnswered(request, fileName, filterIndex, [&](QFileDialog& dialog) {
     auto* list = dialog.findChild<QTreeView*>("treeView");
-    ASSERT_NE(list, nullptr);
-    const auto measure = [&] {
-      widths.clear();
-      if (!list->model() || !list->model()->hasIndex(0, 1, list->rootIndex())) return false;
-      const QAbstractItemModel& model = *list->model();
-      bool fit = true;
-      for (int column = 1; column < list->header()->count(); ++column) {
-        int widest = 0;
-        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
-          widest = std::max(widest, list->sizeHintForIndex(model.index(row, column, list->rootIndex())).width());
-        widths.emplace_back(widest, list->header()->sectionSize(column));
-        fit = fit && widest <= list->header()->sectionSize(column);
-      }
-      return fit;
-    };
-    // The columns are fitted once the folder is read, which may come late on a busy machine;
-    // the wait's limit only stops a test that would hang.
-    if (!QTest::qWaitFor(measure, 60000)) measure();
+    if (!list) return dialog.reject();
+    const auto fitted = [&] { return DetailsIn(*list) && Measure(dialog, *list).narrowColumns.empty(); };
+    if (!nextFolder.empty()) {
+      (void)QTest::qWaitFor([&] { return DetailsIn(*list); }, 60000);
+      dialog.setDirectory(ToQString(nextFolder));
+    }
+    (void)QTest::qWaitFor([&] { return DetailsIn(*list); }, 60000);
+    (void)QTest::qWaitFor(fitted, 10000);
+    view = Measure(dialog, *list);
     dialog.reject();
   });
-  ASSERT_EQ(widths.size(), 3u);
-  for (const auto& [text, column] : widths) EXPECT_LE(text, column);
+  return view;
+}
+
+// A folder as a user keeps one: a photo of tens of megabytes (sparse), a small bitmap and a TextBrush.
+class DetailFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteWholeFile(folder.File("holiday-panorama.bmp"), "BM");
+    std::filesystem::resize_file(folder.File("holiday-panorama.bmp"), 68'000'000);
+    WriteWholeFile(folder.File("picture.bmp"), "BM");
+    WriteWholeFile(folder.File("brush.tbh"), "x");
+  }
+  TFileDialogRequest Request(TFileDialogMode mode, bool preview) const {
+    TFileDialogRequest request;
+    request.Mode = mode;
+    // No filter names the bitmaps: their type comes in with the details alone.
+    request.Filter = "TextBrushs (*.tbh)|*.tbh|All (*)|*";
+    request.FilterIndex = 2;
+    request.InitialFolder = folder.Path();
+    if (preview) request.Preview = [](const std::string&, TBitmap&) { return false; };
+    return request;
+  }
+  TempFolder folder;
+};
+
+// Once the folder's details are in (the sizes come from the model's gatherer after the
+// listing), every column of the detail list is as wide as its widest text and its header;
+// the dialog, with or without the preview pane, lies within the screen, leaves the list room
+// for all its columns and shows the folder's path whole. Also after going from a folder of
+// tiny files, where the columns were fitted narrower, to this one.
+TEST_F(DetailFolder, ColumnsAndPathShowWholeWithinTheScreen) {
+  TempFolder tiny;
+  WriteWholeFile(tiny.File("a.bmp"), "BM");
+  const struct {
+    const char* dialog;
+    TFileDialogMode mode;
+    bool preview;
+    std::string startFolder;
+  } cases[] = {
+      {"open", TFileDialogMode::fdOpen, false, folder.Path()},
+      {"save as", TFileDialogMode::fdSave, false, folder.Path()},
+      {"open with preview", TFileDialogMode::fdOpen, true, folder.Path()},
+      {"open, then this folder", TFileDialogMode::fdOpen, false, tiny.Path()},
+      {"open with preview, then this folder", TFileDialogMode::fdOpen, true, tiny.Path()},
+  };
+  for (const auto& c : cases) {
+    TFileDialogRequest request = Request(c.mode, c.preview);
+    request.InitialFolder = c.startFolder;
+    const TDetailView view = ShowDetails(request, c.startFolder == folder.Path() ? "" : folder.Path());
+    EXPECT_TRUE(view.detailsIn) << c.dialog;
+    EXPECT_EQ(view.narrowColumns, std::vector<std::string>{}) << c.dialog;
+    EXPECT_LE(view.columnsWidth, view.listWidth) << c.dialog;
+    EXPECT_TRUE(view.screen.contains(view.frame)) << c.dialog;
+    EXPECT_NE(view.path.find(folder.Path()), std::string::npos) << c.dialog << ": " << view.path;
+    EXPECT_LE(view.pathWidth, view.pathRoom) << c.dialog << ": " << view.path;
+  }
+}
+
+// On a screen too small for all the columns, the dialog takes no more than the screen's free
+// area: it opens over the active window, here one on the small screen.
+TEST_F(DetailFolder, StaysWithinASmallScreen) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2) << "the test program runs on the offscreen screens that ctest configures";
+  QWidget owner;
+  owner.setGeometry(QRect(screens[1]->geometry().topLeft() + QPoint(40, 40), QSize(300, 200)));
+  owner.show();
+  ASSERT_EQ(owner.screen(), screens[1]);
+  for (const bool preview : {false, true}) {
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const TDetailView view = ShowDetails(Request(TFileDialogMode::fdOpen, preview));
+    EXPECT_EQ(view.screen, screens[1]->availableGeometry()) << preview;
+    EXPECT_TRUE(view.screen.contains(view.frame)) << preview;
+  }
 }
 }  // namespace
