@@ -1,0 +1,9 @@
+// The detail list of Qt's file dialog: its size, type and date columns kept as wide as their
+// texts and headers, and the dialog wide enough to show every column and the folder's path
+// whole, within the screen.
+#pragma once
+
+class QFileDialog;
+
+// Sets the fitting up for a dialog that is still to be shown; it lives as long as the dialog.
+void FitDetailColumns(QFileDialog& dialog);
