@@ -20,6 +20,7 @@
 #include "platform/CloseRequests.h"
 #include "platform/Forms.h"
 #include "platform/MessagePump.h"
+#include "platform/ModalFocus.h"
 #include "platform/QtBridge.h"
 #include "shell/BuiltInStores.h"
 #include "shell/CompactSplash.h"
@@ -80,6 +81,7 @@ TForm1::TForm1(std::vector<std::string> commandLine)
       blockedCloseRequests_(std::make_unique<TBlockedCloseRequests>(*this, [this] { BlockedCloseRequest(); })) {
   CreateMainMenu();
   CreateStatusBar();
+  ReturnFocusAfterModals();
 }
 
 TForm1::~TForm1() {
@@ -115,6 +117,9 @@ bool TForm1::StartUp() {
     CenterForm(this);
     UpdateStatus(ViewController->Status());
     show();
+    // The window shows after any box of the start-up has closed; without a window manager
+    // nothing else gives it the keyboard.
+    activateWindow();
     Splash->Form->raise();
     return true;
   } catch (...) {

@@ -3,7 +3,8 @@
 # empty data folder unpacks the example TextBrushes, a drag stamps the typed text into the
 # picture named on the command line, Ctrl+S saves it and File > Exit writes the settings; the
 # second start reads them back, and its exit asks about the unsaved picture; a third start
-# with a missing file on the command line shows its error box above the splash; a fourth
+# with a missing file on the command line shows its error box above the splash, and once it
+# and each dialog after it have closed the keyboard is back in the main window; a fourth
 # ends by itself once the modal dialog that was open at the window manager's close request
 # has closed; a fifth, with no desktop opener on its path, answers Help with an error box.
 # All of it runs twice: without a window manager and under openbox (when it is installed).
@@ -119,6 +120,39 @@ wait_program_end() {
   ((status == 0)) || fail "the program ended with exit code $status"
 }
 
+# Until the window has the keyboard focus, which no click and no windowfocus gave it here.
+wait_focus() {
+  local window=$1 what=$2 deadline=$((SECONDS + kWaitSeconds))
+  while [[ "$(xdotool getwindowfocus 2>/dev/null || true)" != "$window" ]]; do
+    ((SECONDS < deadline)) || fail "the keyboard focus did not go to $what"
+    sleep 0.1
+  done
+}
+
+# A shortcut typed to whatever has the keyboard: it opens its dialog only when the focus is
+# back in the main window. Prints the dialog's id.
+open_by_shortcut() {
+  local window=$1 keys=$2 title=$3
+  wait_focus "$window" "the main window for $keys"
+  xdotool key "$keys"
+  wait_window "$title"
+}
+
+# Escape closes the dialog, which takes the keyboard as it opens. The TextBrush dialog stays
+# open until its first tick has rendered the preview, so the key goes again each second
+# while the dialog is up. Then the keyboard is back in the main window.
+close_dialog() {
+  local window=$1 dialog=$2 deadline=$((SECONDS + kWaitSeconds)) polls=0
+  wait_focus "$dialog" "the dialog"
+  while xdotool search --onlyvisible --class glintscribe 2>/dev/null | grep -qx "$dialog"; do
+    ((SECONDS < deadline)) || fail "Escape did not close the dialog"
+    ((polls % 10 == 0)) && xdotool key Escape
+    polls=$((polls + 1))
+    sleep 0.1
+  done
+  wait_focus "$window" "the main window after the dialog"
+}
+
 # A press, a short drag and a release on the canvas stamp the TextBrush.
 stamp_text() {
   local window=$1
@@ -204,7 +238,7 @@ wait_program_end
 # The text box held the text read at the start, and the exit wrote it again.
 grep -qx 'Text=Hello' "$settings" || fail "the second start lost the text: $(cat "$settings")"
 
-echo "third start: a missing file's error box is seen above the splash, and the saved TextBrush stays"
+echo "third start: a missing file's error box is seen above the splash, the keyboard comes back after it, and the saved TextBrush stays"
 brush_before=$(md5sum <"$saved_brush")
 start_program "$work/typo.gif"
 box=$(wait_window 'Error')
@@ -215,9 +249,23 @@ fi
 xdotool windowfocus --sync "$box" key Return
 window=$(wait_window 'Untitled.bmp - Glintscribe')
 wait_splash_closed
+# From the box on, the keys go to whatever has the keyboard: no click and no windowfocus gives
+# the main window the focus first.
+dialog=$(open_by_shortcut "$window" F2 'TextBrush')
+close_dialog "$window" "$dialog"
+dialog=$(open_by_shortcut "$window" ctrl+e 'New')
+close_dialog "$window" "$dialog"
+# A click puts the focus into the text box, as a user would; it is there again once the
+# dialog that opened over it has closed.
+type_text "$window" "ab"
+dialog=$(open_by_shortcut "$window" F2 'TextBrush')
+close_dialog "$window" "$dialog"
+xdotool type "c"
+xdotool key Return
 choose_exit "$window"
 wait_program_end
 [[ "$(md5sum <"$saved_brush")" == "$brush_before" ]] || fail "the bad command line cost the saved TextBrush"
+grep -qx 'Text=Helloabc' "$settings" || fail "the keys after the dialog missed the text box: $(grep '^Text=' "$settings")"
 
 echo "fourth start: a close request while a modal dialog is open is carried out when it closes"
 rm "$settings"
@@ -243,5 +291,6 @@ xdotool windowfocus --sync "$window" key --clearmodifiers F1
 box=$(wait_window 'Error')
 grep -q 'xdg-open' "$work/program.log" || fail "the cause of the failed Help is not on the error stream"
 xdotool windowfocus --sync "$box" key Return
+wait_focus "$window" "the main window after the error box"
 choose_exit "$window"
 wait_program_end

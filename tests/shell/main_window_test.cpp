@@ -1,6 +1,7 @@
 // The main window headless: the start-up in a fresh data folder, the settings it applies and
-// writes back, the menus, the window size limit, and the exit with its question and its
-// guard against ending inside a running command, a wait or a modal dialog.
+// writes back, the menus, the window size limit, the keyboard after a dialog, and the exit
+// with its question and its guard against ending inside a running command, a wait or a modal
+// dialog.
 #include <gtest/gtest.h>
 #include <xcb/xproto.h>
 
@@ -739,6 +740,37 @@ TEST_F(MainWindowTest, ShortcutsDoNothingWhileBusy) {
   form->SetBusy(false);
   QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
   EXPECT_TRUE(form->ViewController->IsModified());
+}
+
+// The window is active after the start-up, and a dialog that a shortcut opens from the text
+// box gives the keyboard back as it closes: the window is active again, with the focus in the
+// text box.
+TEST_F(MainWindowTest, TheKeyboardComesBackToTheTextBoxWhenADialogCloses) {
+  auto form = Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+  QLineEdit* textBox = form->ViewController->TextBox();
+  textBox->setFocus();
+  const struct {
+    const char* dialog;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {{"TextBrush", Qt::Key_F2, Qt::NoModifier}, {"Resize", Qt::Key_R, Qt::ControlModifier}};
+  for (const auto& c : cases) {
+    QString opened;
+    QTimer::singleShot(0, form.get(), [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      opened = dialog->windowTitle();
+      // The dialog takes the keyboard, as X11 gives it to a modal window that shows.
+      dialog->activateWindow();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+      dialog->reject();
+    });
+    QTest::keyClick(textBox, c.key, c.modifiers);
+    EXPECT_EQ(opened, c.dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); })) << c.dialog;
+    EXPECT_EQ(QApplication::focusWidget(), textBox) << c.dialog;
+  }
 }
 
 TEST_F(MainWindowTest, WindowItemsActThroughTheShell) {
