@@ -14,7 +14,7 @@ TStatusPanel::TStatusPanel(TFit fit, int layoutWidth, QWidget* parent)
 }
 
 void TStatusPanel::SetWholeText(const QString& text) {
-  if (text == wholeText_ && !text.isEmpty()) return;
+  if (text == wholeText_) return;
   wholeText_ = text;
   ShowText();
 }
