@@ -13,10 +13,10 @@
 #include "platform/Types.h"
 #include "shell/MainMenu.h"
 
-class TStatusPanel;
 class TBlockedCloseRequests;
 class TCompactSplash;
 class TGSGUI;
+class TStatusPanel;
 struct TViewStatus;
 
 class TForm1 : public QMainWindow {

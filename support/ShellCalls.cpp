@@ -65,10 +65,6 @@ bool ShellStartProgram(const std::string& program, const std::vector<std::string
 
 bool ShellStartProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& cause) {
   try {
-    if (program.empty()) {
-      cause = "No program to start";
-      return false;
-    }
     return Shell().StartProgram(program, arguments, ExtractFolder(program), cause);
   } catch (const std::exception& raised) {
     cause = raised.what();
