@@ -31,7 +31,7 @@ int TGifImageIndices::Reached(int y) const {
   return static_cast<int>(std::clamp<int64_t>(decoded_ - start, 0, width_));
 }
 
-void TGifImageIndices::Decode(const std::string& data, size_t& position, int width, int height, bool interlaced) {
+void TGifImageIndices::Decode(TGifSource& source, int64_t& position, int width, int height, bool interlaced) {
   width_ = width;
   height_ = height;
   const int64_t count = static_cast<int64_t>(width) * height;
@@ -39,5 +39,5 @@ void TGifImageIndices::Decode(const std::string& data, size_t& position, int wid
   if (!indices_) throw std::bad_alloc();
   decodedRow_ = DecodingOrder(height, interlaced);
   auto decoder = std::make_unique<TGifLzwDecoder>();
-  decoded_ = decoder->Decode(data, position, indices_.get(), count);
+  decoded_ = decoder->Decode(source, position, indices_.get(), count);
 }

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "formats/gif/GifSource.h"
 
 class TGifImageIndices {
  public:
@@ -22,7 +23,7 @@ class TGifImageIndices {
   // byte), interlaced or not, and moves position past what it read. Corrupt or truncated
   // data ends the decoding; the places it did not reach are marked as not reached. Raises
   // std::bad_alloc when memory runs out.
-  void Decode(const std::string& data, size_t& position, int width, int height, bool interlaced);
+  void Decode(TGifSource& source, int64_t& position, int width, int height, bool interlaced);
 
  private:
   int width_ = 0;

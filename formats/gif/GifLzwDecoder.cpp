@@ -23,14 +23,18 @@ void CopyEarlier(uint8_t* buffer, int64_t from, int64_t to, int64_t length) {
 }  // namespace
 
 bool TGifLzwDecoder::NextSubBlock() {
-  const std::string& data = *data_;
-  if (ended_ || position_ >= data.size()) return false;
-  const size_t length = static_cast<unsigned char>(data[position_++]);
+  if (ended_) return false;
+  const std::span<const uint8_t> bytes = source_->Bytes(position_, 256);
+  if (bytes.empty()) return false;
+  const size_t length = bytes[0];
+  ++position_;
   if (length == 0) {
     ended_ = true;
     return false;
   }
-  blockLeft_ = std::min(length, data.size() - position_);
+  block_ = bytes.data() + 1;
+  blockLeft_ = std::min(length, bytes.size() - 1);
+  position_ += static_cast<int64_t>(blockLeft_);
   return blockLeft_ > 0;
 }
 
@@ -47,11 +51,12 @@ void TGifLzwDecoder::Widen() {
   }
 }
 
-int64_t TGifLzwDecoder::Decode(const std::string& data, size_t& position, uint8_t* indices, int64_t count) {
-  if (position >= data.size()) return 0;
-  minimumSize_ = static_cast<unsigned char>(data[position++]);
+int64_t TGifLzwDecoder::Decode(TGifSource& source, int64_t& position, uint8_t* indices, int64_t count) {
+  minimumSize_ = source.At(position);
+  if (minimumSize_ < 0) return 0;
+  ++position;
   if (minimumSize_ == 0 || minimumSize_ > 8) return 0;
-  data_ = &data;
+  source_ = &source;
   position_ = position;
   blockLeft_ = 0;
   ended_ = false;

@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "formats/gif/GifLzwEncoder.h"
+#include "formats/gif/GifSource.h"
 
 class TGifLzwDecoder {
  public:
@@ -20,14 +20,14 @@ class TGifLzwDecoder {
 
   // Decodes the image data that starts at position (the minimum code size byte) into at
   // most count indices; gives the number decoded and moves position past what it read.
-  int64_t Decode(const std::string& data, size_t& position, uint8_t* indices, int64_t count);
+  int64_t Decode(TGifSource& source, int64_t& position, uint8_t* indices, int64_t count);
 
  private:
   // The next code of the current width; -1 at the end of the data or after the zero-length block.
   int ReadCode() {
     while (bitCount_ < width_) {
       if (blockLeft_ == 0 && !NextSubBlock()) return -1;
-      bits_ |= static_cast<uint32_t>(static_cast<unsigned char>((*data_)[position_++])) << bitCount_;
+      bits_ |= static_cast<uint32_t>(*block_++) << bitCount_;
       bitCount_ += 8;
       --blockLeft_;
     }
@@ -36,14 +36,16 @@ class TGifLzwDecoder {
     bitCount_ -= width_;
     return code;
   }
+  // Takes the next sub-block of the data, cut where the data ends; false after the last one.
   bool NextSubBlock();
   void Reset();
   // One bit more once the next free code reaches the threshold (for code size 1 that is
   // already so after the first code), up to 12 bits.
   void Widen();
 
-  const std::string* data_ = nullptr;
-  size_t position_ = 0;
+  TGifSource* source_ = nullptr;
+  int64_t position_ = 0;  // where the next sub-block's length byte stands
+  const uint8_t* block_ = nullptr;
   size_t blockLeft_ = 0;
   bool ended_ = false;
   uint32_t bits_ = 0;

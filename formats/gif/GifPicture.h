@@ -15,9 +15,8 @@ class TGifPicture : public TPictureFrame {
   bool ReleasePicture(TBitmap& target) override;
 
  protected:
-  // Once its first six bytes show a GIF signature, the blocks are walked on the stream to
-  // the end of the first image (its data no longer than its pixels can take), and only that
-  // much is read. Fails with the reader's texts.
+  // Reads the stream forward up to the end of the first image, holding none of what it
+  // passes over. Fails with the reader's texts.
   bool ReadPicture(TStream& stream, std::string& status) override;
   bool WritePicture(TStream& stream, std::string& status) override;
   void AssignSettings(const TPictureFrame& source) override;

@@ -10,13 +10,15 @@
 #include "formats/BitmapEnhanced.h"
 #include "formats/gif/GifImageData.h"
 #include "formats/gif/GifPalette.h"
+#include "formats/gif/GifSource.h"
 #include "formats/gif/GifUtilities.h"
 #include "platform/ErrorTexts.h"
 #include "platform/PixelBudget.h"
 
 namespace {
 constexpr int kWidestScreen = 21000;
-constexpr size_t kScreenDescriptorEnd = 13;
+constexpr int64_t kSignatureSize = 6;
+constexpr int64_t kScreenDescriptorEnd = 13;
 constexpr size_t kImageDescriptorSize = 10;
 
 // What the blocks before the first image said, and what the image used.
@@ -38,8 +40,10 @@ struct TImageDescriptor {
   int flags = 0;
 };
 
-int WordAt(const std::string& data, size_t position, int mode) {
-  return position + 2 <= data.size() ? StrToWord(data.substr(position, 2), mode) : 0;
+// Up to count bytes from position on, as many as there are.
+std::string BytesAt(TGifSource& source, int64_t position, size_t count) {
+  const std::span<const uint8_t> bytes = source.Bytes(position, count);
+  return {reinterpret_cast<const char*>(bytes.data()), std::min(count, bytes.size())};
 }
 
 bool SameLetters(const std::string& data, size_t position, const char* expected) {
@@ -51,30 +55,35 @@ bool SameLetters(const std::string& data, size_t position, const char* expected)
 }
 
 // A colour table of 2 shl (flags and 7) entries at position, swapped to blue, green, red.
-bool ReadColourTable(const std::string& data, size_t& position, int flags, TGifPalette& palette) {
+bool ReadColourTable(TGifSource& source, int64_t& position, int flags, TGifPalette& palette) {
   const int count = 2 << (flags & 7);
   const size_t bytes = static_cast<size_t>(count) * 3;
-  if (data.size() - position < bytes) return false;
+  const std::string table = BytesAt(source, position, bytes);
+  if (table.size() < bytes) return false;
   palette = TGifPalette{};
-  StrToBuffer(palette.Colors.data(), static_cast<int64_t>(bytes), data.substr(position, bytes));
+  StrToBuffer(palette.Colors.data(), static_cast<int64_t>(bytes), table);
   palette.Count = count;
   SwapGifPaletteRB(palette);
-  position += bytes;
+  position += static_cast<int64_t>(bytes);
   return true;
 }
 
-// Joins the sub-blocks of an extension up to its zero-length block (keeping the first four
-// bytes) and applies a graphic control extension.
-void ReadExtension(const std::string& data, size_t& position, TGifReadState& state) {
-  const int label = position < data.size() ? static_cast<unsigned char>(data[position++]) : -1;
+// Walks the sub-blocks of an extension up to its zero-length block, keeping only the first
+// four bytes of their data, and applies a graphic control extension.
+void ReadExtension(TGifSource& source, int64_t& position, TGifReadState& state) {
+  const int label = source.At(position);
+  if (label >= 0) ++position;
   uint8_t head[4] = {};
   size_t joined = 0;
-  while (position < data.size()) {
-    const size_t length = static_cast<unsigned char>(data[position++]);
+  for (int length; (length = source.At(position)) >= 0;) {
+    ++position;
     if (length == 0) break;
-    const size_t present = std::min(length, data.size() - position);
-    for (size_t i = 0; i < present && joined + i < 4; ++i) head[joined + i] = static_cast<uint8_t>(data[position + i]);
-    joined += present;
+    const int64_t present = std::min<int64_t>(length, source.Size() - position);
+    if (joined < 4) {
+      const std::string first = BytesAt(source, position, std::min<size_t>(4 - joined, present));
+      std::copy(first.begin(), first.end(), head + joined);
+    }
+    joined += static_cast<size_t>(present);
     position += present;
   }
   if (label != 0xF9 || joined < 4) return;
@@ -83,9 +92,9 @@ void ReadExtension(const std::string& data, size_t& position, TGifReadState& sta
   state.delay += std::max(0, static_cast<int>(static_cast<int16_t>(head[1] | (head[2] << 8))));
 }
 
-TImageDescriptor ReadImageDescriptor(const std::string& data, size_t& position, const TGifReadState& state) {
-  std::string bytes = data.substr(position, kImageDescriptorSize);
-  position = std::min(position + kImageDescriptorSize, data.size());
+TImageDescriptor ReadImageDescriptor(TGifSource& source, int64_t& position, const TGifReadState& state) {
+  std::string bytes = BytesAt(source, position, kImageDescriptorSize);
+  position = std::min(position + static_cast<int64_t>(kImageDescriptorSize), source.Size());
   bytes.resize(kImageDescriptorSize, '\0');
   TImageDescriptor image;
   image.left = std::clamp(StrToWord(bytes.substr(1), 0), 0, state.screenWidth);
@@ -164,19 +173,19 @@ void DrawImage(TBitmap& bitmap, const TImageDescriptor& image, const TGifImageIn
 }
 
 // Reads the image whose descriptor starts at position and draws it onto the bitmap.
-bool ReadImage(TBitmap& bitmap, const std::string& data, size_t& position, TGifReadState& state, std::string& error) {
-  const TImageDescriptor image = ReadImageDescriptor(data, position, state);
+bool ReadImage(TBitmap& bitmap, TGifSource& source, int64_t& position, TGifReadState& state, std::string& error) {
+  const TImageDescriptor image = ReadImageDescriptor(source, position, state);
   TGifPalette local;
   const bool hasLocal = (image.flags & 0x80) != 0;
-  if (hasLocal && !ReadColourTable(data, position, image.flags, local)) return false;
+  if (hasLocal && !ReadColourTable(source, position, image.flags, local)) return false;
   const TGifPalette& table = hasLocal ? local : state.global;
-  if (position >= data.size()) return false;
+  if (position >= source.Size()) return false;
   if (state.screenWidth > kWidestScreen) return false;
   error = ErrorText::OutOfMemory;
   if (!WithinPixelBudget(state.screenWidth, state.screenHeight) || !WithinPixelBudget(image.width, image.height))
     return false;
   TGifImageIndices indices;
-  indices.Decode(data, position, image.width, image.height, (image.flags & 0x40) != 0);
+  indices.Decode(source, position, image.width, image.height, (image.flags & 0x40) != 0);
   if (state.transparent >= 0 && !UsesIndex(indices, state.transparent)) state.transparent = -1;
   if (!SetBitmapSize24(&bitmap, state.screenWidth, state.screenHeight)) return false;
   error = ErrorText::DataCorrupt;
@@ -191,21 +200,30 @@ bool ReadImage(TBitmap& bitmap, const std::string& data, size_t& position, TGifR
 }
 
 // The blocks after the header, up to the trailer, an unknown byte or the end of the first image.
-bool ReadBlocks(TBitmap& bitmap, const std::string& data, size_t position, TGifReadState& state, std::string& error) {
-  while (position < data.size() && state.images == 0) {
-    const auto block = static_cast<unsigned char>(data[position]);
+bool ReadBlocks(TBitmap& bitmap, TGifSource& source, int64_t position, TGifReadState& state, std::string& error) {
+  for (int block; state.images == 0 && (block = source.At(position)) >= 0;) {
     if (block == 0x2C) {
-      if (!ReadImage(bitmap, data, position, state, error)) return false;
-      continue;
-    }
-    ++position;
-    if (block == 0x21) {
-      ReadExtension(data, position, state);
-    } else if (block != 0x00) {
+      if (!ReadImage(bitmap, source, position, state, error)) return false;
+    } else if (block == 0x21) {
+      ++position;
+      ReadExtension(source, position, state);
+    } else if (block == 0x00) {
+      position = source.SkipZeros(position);
+    } else {
       break;
     }
   }
   return true;
+}
+
+// The signature and version in the first six bytes, without regard to case.
+bool CheckSignature(const std::string& head, std::string& error) {
+  error = ErrorText::Unexpected;
+  if (head.size() < kSignatureSize) return false;
+  error = ErrorText::UnknownFormat;
+  if (!SameLetters(head, 0, "gif")) return false;
+  error = ErrorText::DataCorrupt;
+  return SameLetters(head, 3, "87a") || SameLetters(head, 3, "89a");
 }
 
 void FillAnimationRecord(TBitmap& bitmap, const TGifReadState& state) {
@@ -226,33 +244,30 @@ TColorTriple ColorToOpaqueTriple(const TColorTriple& colour) {
   return colour;
 }
 
-bool CheckGifSignature(const std::string& head, std::string& error) {
-  error = ErrorText::Unexpected;
-  if (head.size() < 6) return false;
-  error = ErrorText::UnknownFormat;
-  if (!SameLetters(head, 0, "gif")) return false;
-  error = ErrorText::DataCorrupt;
-  return SameLetters(head, 3, "87a") || SameLetters(head, 3, "89a");
-}
-
-bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error) {
+bool LoadGif(TBitmap* bitmap, TGifSource& source, std::string& error) {
   error = ErrorText::Unexpected;
   if (!bitmap) return false;
   try {
-    if (!CheckGifSignature(data, error)) return false;
-    if (data.size() < kScreenDescriptorEnd) return false;
+    const std::string header = BytesAt(source, 0, kScreenDescriptorEnd);
+    if (!CheckSignature(header, error)) return false;
+    if (header.size() < kScreenDescriptorEnd) return false;
     TGifReadState state;
-    state.screenWidth = std::max(WordAt(data, 6, 0), 1);
-    state.screenHeight = std::max(WordAt(data, 8, 0), 1);
-    const int flags = static_cast<unsigned char>(data[10]);
-    size_t position = kScreenDescriptorEnd;
-    if ((flags & 0x80) && !ReadColourTable(data, position, flags, state.global)) return false;
-    if (position >= data.size()) return false;
-    if (!ReadBlocks(*bitmap, data, position, state, error)) return false;
+    state.screenWidth = std::max(StrToWord(header.substr(6), 0), 1);
+    state.screenHeight = std::max(StrToWord(header.substr(8), 0), 1);
+    const int flags = static_cast<unsigned char>(header[10]);
+    int64_t position = kScreenDescriptorEnd;
+    if ((flags & 0x80) && !ReadColourTable(source, position, flags, state.global)) return false;
+    if (position >= source.Size()) return false;
+    if (!ReadBlocks(*bitmap, source, position, state, error)) return false;
     FillAnimationRecord(*bitmap, state);
   } catch (const std::exception&) {
     return false;
   }
   error.clear();
   return true;
+}
+
+bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error) {
+  TGifStringSource source(data);
+  return LoadGif(bitmap, source, error);
 }

@@ -9,6 +9,7 @@
 #include "formats/Palette.h"
 
 class TBitmap;
+class TGifSource;
 
 // For a tbitmapenhanced the animation record is filled as well. A file without an image
 // succeeds and leaves the bitmap unchanged. False with "Unexpected error" (no bitmap,
@@ -16,10 +17,9 @@ class TBitmap;
 // header, colour table or image descriptor) or "Out of memory" (a picture beyond the pixel
 // budget). Corrupt or truncated image data succeeds with the pixels it did not reach white.
 bool LoadGifFromString(TBitmap* bitmap, const std::string& data, std::string& error);
-// The signature and version in the first six bytes of a GIF file, checked as
-// LoadGifFromString checks them, so that a file can be refused before it is read whole.
-// False with the same error texts.
-bool CheckGifSignature(const std::string& head, std::string& error);
+// The same from any source of bytes: a stream is read forward once, up to the end of the
+// first image, and nothing that the reader passes over is held.
+bool LoadGif(TBitmap* bitmap, TGifSource& source, std::string& error);
 
 // The colour's blue, green and red bytes, with pure white turned into (254, 254, 254).
 TColorTriple ColorToOpaqueTriple(const TColorTriple& colour);

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "common/ChildPeak.h"
 #include "common/Oracle.h"
 #include "engine/Formats.h"
 #include "engine/Glintscribe.h"
+#include "formats/BitmapEnhanced.h"
+#include "formats/gif/GifWriter.h"
 #include "platform/Canvas.h"
+#include "platform/Stream.h"
 
 namespace {
 constexpr off_t kGiB = off_t{1} << 30;
@@ -30,12 +35,36 @@ std::vector<TColor> PixelsOf(const TBitmap& bitmap) {
   return pixels;
 }
 
+// The file opens with the expected pixels, its peak memory within the limit.
+bool OpensWithinPeak(const std::string& file, const std::vector<TColor>& expected) {
+  return RunsWithinPeak(
+      [&] {
+        TGlintscribe canvas;
+        std::string error;
+        return canvas.Open(file, error) && PixelsOf(canvas.Picture()) == expected;
+      },
+      kPeakLimitKiB);
+}
+
 // A picture of 7 x 5 in a few colours, so that the palette formats keep it exactly too.
 void PaintSample(TBitmap& bitmap) {
   const TColor colours[4] = {clWhite, RGB(200, 30, 40), RGB(20, 90, 220), clBlack};
   bitmap.SetSize(7, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) bitmap.Canvas().SetPixel(x, y, colours[(x + 2 * y) % 4]);
+}
+
+// Appends count sub-blocks of 255 bytes each, written a block at a time.
+void AppendSubBlocks(const std::string& file, int64_t count) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  const std::string subBlock = "\xFF" + std::string(255, 'x');
+  for (int64_t i = 0; i < count; ++i) out << subBlock;
+  ASSERT_TRUE(out.flush()) << file;
+}
+
+void AppendBytes(const std::string& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  ASSERT_TRUE(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) << file;
 }
 
 class BoundedReads : public testing::Test {
@@ -48,9 +77,12 @@ class BoundedReads : public testing::Test {
 // bytes (the text formats at their first NUL byte), and so does the bitmap retry after it.
 TEST_F(BoundedReads, AGigabyteOfZerosIsRefusedFromItsFirstBytes) {
   for (const char* extension :
-       {"ppm", "pgm", "pbm", "bmp", "gif", "jpg", "jpeg", "ico", "xbm", "gsp", "omi", "htm", "html"}) {
-    const std::string file = folder.File(std::string("zeros.") + extension);
-    WriteWholeFile(file, "");
+       {"ppm", "pgm", "pbm", "bmp", "gif", "jpg", "jpeg", "ico", "xbm", "gsp", "omi", "htm", "html", "GIF89a"}) {
+    // The last case is a GIF signature and a 1 x 1 screen: the zeros after it are walked as
+    // the gaps between blocks, and the file holds no image.
+    const bool signature = std::string(extension) == "GIF89a";
+    const std::string file = folder.File(signature ? "signature.gif" : std::string("zeros.") + extension);
+    WriteWholeFile(file, signature ? std::string("GIF89a\x01\0\x01\0\0\0\0", 13) : "");
     Extend(file, kGiB);
     EXPECT_TRUE(RunsWithinPeak(
         [&] {
@@ -97,16 +129,62 @@ TEST_F(BoundedReads, ASmallPictureFollowedByAGigabyteReadsOnlyWhatItNeeds) {
     const std::vector<TColor> expected = PixelsOf(reader.Picture());
     ASSERT_FALSE(expected.empty()) << file;
     Extend(file, kGiB);
-    EXPECT_TRUE(RunsWithinPeak(
-        [&] {
-          TGlintscribe canvas;
-          std::string openError;
-          return canvas.Open(file, openError) && PixelsOf(canvas.Picture()) == expected;
-        },
-        kPeakLimitKiB))
-        << file;
+    EXPECT_TRUE(OpensWithinPeak(file, expected)) << file;
   }
 }
+// What the GIF reader passes over, before the first image or after its end code, is read once
+// and never held: a sparse gigabyte of zero bytes, a long comment after the graphic control
+// extension, or filler sub-blocks after the end code leave the transparent picture as it is
+// without them, within the same small peak.
+TEST_F(BoundedReads, WhatTheGifReaderPassesOverIsNotHeld) {
+  tbitmapenhanced sample;
+  PaintSample(sample);
+  sample.SetPixelFormat(TPixelFormat::pf24bit);
+  InitAnimationInformation(sample.Animation);
+  sample.Animation.Transparent = true;
+  TMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(WriteGifToStream(sample, &sample.Animation, stream, error)) << error;
+  const std::string gif = stream.Bytes();
+  // The header and its colour table, then the graphic control extension, the image and "\0;".
+  const size_t headerEnd = 13 + ((gif[10] & 0x80) ? 3 * (size_t{2} << (gif[10] & 7)) : 0);
+  const size_t imageStart = headerEnd + 8;
+  ASSERT_EQ(gif.substr(headerEnd, 2), "\x21\xF9");
+  ASSERT_EQ(gif[imageStart], '\x2C');
+  const size_t imageDataEnd = gif.size() - 2;
+  ASSERT_EQ(gif.substr(imageDataEnd), std::string("\0;", 2));
+
+  const std::string plain = folder.File("plain.gif");
+  WriteWholeFile(plain, gif);
+  TGlintscribe reader;
+  ASSERT_TRUE(reader.Open(plain, error)) << error;
+  const std::vector<TColor> expected = PixelsOf(reader.Picture());
+  ASSERT_EQ(reader.Picture().Canvas().Pixel(0, 0), clWhite);
+
+  constexpr int64_t kLongRun = (int64_t{96} << 20) / 256;  // 96 MiB of sub-blocks
+  const struct {
+    const char* name;
+    size_t at;  // where the filler goes in
+    std::function<void(const std::string&)> filler;
+  } cases[] = {
+      {"zeros before the image", headerEnd, [](const std::string& file) { Extend(file, kGiB); }},
+      {"a comment before the image", imageStart,
+       [](const std::string& file) {
+         AppendBytes(file, "\x21\xFE");
+         AppendSubBlocks(file, kLongRun);
+         AppendBytes(file, std::string(1, '\0'));
+       }},
+      {"sub-blocks after the end code", imageDataEnd, [](const std::string& file) { AppendSubBlocks(file, kLongRun); }},
+  };
+  for (const auto& c : cases) {
+    const std::string file = folder.File("padded.gif");
+    WriteWholeFile(file, gif.substr(0, c.at));
+    c.filler(file);
+    AppendBytes(file, gif.substr(c.at));
+    EXPECT_TRUE(OpensWithinPeak(file, expected)) << c.name;
+  }
+}
+
 // The text formats have no signature at their first byte, so a NUL byte before their header
 // (or a signature's image tag) is what tells them apart from a binary file: such a file is
 // refused, where the same text without those bytes opens.

@@ -15,9 +15,12 @@
 #include "formats/HashTable.h"
 #include "formats/gif/GifLzwEncoder.h"
 #include "formats/gif/GifPalette.h"
+#include "formats/gif/GifPicture.h"
 #include "formats/gif/GifQuantiser.h"
 #include "formats/gif/GifReader.h"
+#include "formats/gif/GifSource.h"
 #include "formats/gif/GifWriter.h"
+#include "platform/Stream.h"
 
 namespace {
 using Paint = std::function<TColor(int x, int y)>;
@@ -749,4 +752,32 @@ TEST(GifReader, AFileWithoutAnImageLeavesTheBitmapAlone) {
   std::string error;
   EXPECT_TRUE(LoadGifFromString(&bitmap, CraftGif(9, 9, ""), error)) << error;
   EXPECT_EQ(PictureOf(bitmap), Row({kBlue, kRed}));
+}
+
+// The picture class reads a stream forward through a window of its own: a file far longer than
+// one window, whose comment, image data and sub-blocks cross the window's edges, and the same
+// file cut off in its image, read as the whole string reads, from a stream position after
+// other bytes.
+TEST(GifReader, AStreamReadsAsTheWholeStringReads) {
+  TBitmap bitmap;
+  // Two hundred colours at random compress to more than a byte a pixel.
+  PaintBitmap(bitmap, 600, 400, [](int x, int y) {
+    const uint32_t h = (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) * 2654435761u;
+    const int colour = static_cast<int>((h >> 16) % 200);
+    return RGB(colour, 255 - colour, colour * 7 % 256);
+  });
+  const std::string gif = WriteGif(bitmap);
+  const size_t headerEnd = 13 + 3 * (size_t{2} << (gif[10] & 7));
+  ASSERT_TRUE(gif[headerEnd] == '\x21' || gif[headerEnd] == '\x2C');
+  std::string comment = "\x21\xFE";
+  for (int i = 0; i < 300; ++i) comment += "\xC8" + std::string(200, static_cast<char>(i));
+  const std::string commented = gif.substr(0, headerEnd) + comment + std::string(1, '\0') + gif.substr(headerEnd);
+  ASSERT_GT(gif.size(), 3 * TGifStreamSource::kWindow);
+  for (const std::string& file : {commented, commented.substr(0, commented.size() * 2 / 3)}) {
+    TMemoryStream stream("other bytes" + file);
+    ASSERT_TRUE(stream.Seek(11));
+    TGifPicture picture;
+    picture.LoadFromStream(stream);
+    EXPECT_EQ(PictureOf(picture.Bitmap()), ReadGif(file)) << file.size();
+  }
 }
