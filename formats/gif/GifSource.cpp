@@ -2,14 +2,33 @@
 #include "formats/gif/GifSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Stream.h"
 
+namespace {
+// How many bytes from the start are zero: 64 bytes are looked at a time, as words, until
+// one of them is not, and then byte by byte.
+size_t ZeroRun(std::span<const uint8_t> bytes) {
+  constexpr size_t kStep = 64;
+  size_t run = 0;
+  for (; run + kStep <= bytes.size(); run += kStep) {
+    uint64_t words[kStep / 8];
+    std::memcpy(words, bytes.data() + run, kStep);
+    uint64_t any = 0;
+    for (const uint64_t word : words) any |= word;
+    if (any) break;
+  }
+  while (run < bytes.size() && bytes[run] == 0) ++run;
+  return run;
+}
+}  // namespace
+
 int64_t TGifSource::SkipZeros(int64_t pos) {
   for (std::span<const uint8_t> bytes; !(bytes = Bytes(pos, kLongestRun)).empty();) {
-    const auto nonZero = std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0; });
-    pos += nonZero - bytes.begin();
-    if (nonZero != bytes.end()) return pos;
+    const size_t run = ZeroRun(bytes);
+    pos += static_cast<int64_t>(run);
+    if (run < bytes.size()) return pos;
   }
   return pos;
 }
@@ -34,8 +53,10 @@ std::span<const uint8_t> TGifStreamSource::Bytes(int64_t pos, size_t count) {
 
 void TGifStreamSource::MoveWindow(int64_t pos) {
   const int64_t asked = std::min<int64_t>(kWindow, size_ - pos);
+  // Reading on from the window's end needs no seek.
+  const bool there = pos == windowStart_ + static_cast<int64_t>(window_.size()) || stream_.Seek(start_ + pos);
   window_.resize(static_cast<size_t>(asked));
-  const int64_t got = stream_.Seek(start_ + pos) ? stream_.ReadUpTo(window_.data(), asked) : 0;
+  const int64_t got = there ? stream_.ReadUpTo(window_.data(), asked) : 0;
   window_.resize(static_cast<size_t>(got));
   windowStart_ = pos;
   // A stream that ends before its size said ends the bytes there.
