@@ -35,8 +35,16 @@ constexpr int kOpenerPollMs = 250;
 // A character that no address handed to the desktop may hold: blanks, quotes, controls.
 bool RefusedInAddress(unsigned char c) { return c <= ' ' || c == 0x7F || c == '"' || c == '\''; }
 
+// Why the parser refused an address, without the address itself that it quotes after its reason.
+std::string UrlFault(const QUrl& url) {
+  if (url.isValid()) return "no host name";
+  const QString reason = url.errorString();
+  const qsizetype quote = reason.indexOf(QStringLiteral("; source was"));
+  return FromQString(quote < 0 ? reason : reason.left(quote));
+}
+
 // The address as the browser gets it; empty, with the cause, when it is not an http or https
-// address with a host that the desktop can take.
+// address, or not a valid one with a host that the desktop can take.
 QString WebAddress(const std::string& address, std::string& cause) {
   for (const unsigned char c : address) {
     if (!RefusedInAddress(c)) continue;
@@ -45,8 +53,12 @@ QString WebAddress(const std::string& address, std::string& cause) {
   }
   const QUrl url(ToQString(address), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+  if (scheme != "http" && scheme != "https") {
     cause = "Not an http or https address: " + address;
+    return {};
+  }
+  if (!url.isValid() || url.host().isEmpty()) {
+    cause = "Not a valid web address: " + address + " (" + UrlFault(url) + ")";
     return {};
   }
   return url.toString(QUrl::FullyEncoded);

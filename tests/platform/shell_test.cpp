@@ -98,6 +98,17 @@ TEST(AddressPasswords, AreLeftOutOfTheUserPartOnly) {
       {"https://:pw@host", "https://@host"},
       {"https://user@host:8080/", "https://user@host:8080/"},  // no password, a port
       {"https://host:8080/p@q:r", "https://host:8080/p@q:r"},  // the "@" is in the path
+      {"https://host.invalid:8080/a@b", "https://host.invalid:8080/a@b"},
+      {"https://host/a:b@c", "https://host/a:b@c"},
+      {"https://h?q=a:b@c", "https://h?q=a:b@c"},
+      // Characters that end a well-formed host part, typed into a password as they stand.
+      {"Not an http or https address: https://leo:S3cret#x@host.invalid/",
+       "Not an http or https address: https://leo@host.invalid/"},
+      {"https://leo:S3?cret@host.invalid/?a=b", "https://leo@host.invalid/?a=b"},
+      {"https://leo:S3/cret@host.invalid/a@b", "https://leo@host.invalid/a@b"},
+      {"https://leo:p@ss@host.invalid#x@y", "https://leo@host.invalid#x@y"},
+      {"https://leo:8080@host.invalid/", "https://leo@host.invalid/"},
+      {"(https://leo:p#w@host) and \"http://a:b/c@d\"", "(https://leo@host) and \"http://a@d\""},
       {"mailto:someone:x@example.org", "mailto:someone:x@example.org"},
       {"https://user:pw", "https://user:pw"},
       {"://", "://"},

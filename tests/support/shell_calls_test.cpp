@@ -88,19 +88,42 @@ TEST(ShellCalls, WithoutAnOpenerOnThePathTheUserIsTold) {
   }
 }
 
-// An address refused by the desktop's shell names itself in the cause, but neither the box nor
-// the error stream shows its password.
+// An address refused by the desktop's shell names itself in the cause, and why it was refused,
+// but neither the box nor the error stream shows its password, whatever characters it holds.
 TEST(ShellCalls, AFailedAddressIsShownWithoutItsPassword) {
-  TScriptedDialogs dialogs;
-  SetDialogs(&dialogs);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(ShellOpenWebAddress("https://user:secret@example.org:99999/"));
-  const std::string errors = testing::internal::GetCapturedStderr();
-  SetDialogs(nullptr);
-  ASSERT_EQ(dialogs.Boxes.size(), 1u);
-  EXPECT_EQ(dialogs.Boxes[0].Text, "Task failed\nNot an http or https address: https://user@example.org:99999/");
-  EXPECT_NE(errors.find("https://user@example.org:99999/"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+  const struct {
+    const char* address;
+    const char* cause;
+  } cases[] = {
+      {"https://user:secret@example.org:99999/",
+       "Not a valid web address: https://user@example.org:99999/ (Invalid port or port number out of range)"},
+      {"https://leo:secret#x@host.invalid/",
+       "Not a valid web address: https://leo@host.invalid/ (Invalid port or port number out of range)"},
+      {"https://leo:sec?ret@host.invalid/",
+       "Not a valid web address: https://leo@host.invalid/ "
+       "(Invalid port or port number out of range)"},
+      {"https://leo:sec/ret@host.invalid/",
+       "Not a valid web address: https://leo@host.invalid/ "
+       "(Invalid port or port number out of range)"},
+      {"https://user:secret@ho^st/",
+       "Not a valid web address: https://user@ho^st/ "
+       "(Invalid hostname (contains invalid characters))"},
+      {"ftp://user:secret@example.org/", "Not an http or https address: ftp://user@example.org/"},
+      {"http:no-host", "Not a valid web address: http:no-host (no host name)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    TScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ShellOpenWebAddress(c.address));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    SetDialogs(nullptr);
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text, std::string("Task failed\n") + c.cause);
+    EXPECT_NE(errors.find(c.cause), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+  }
 }
 
 TEST(ShellCalls, AProgramThatCannotStartIsToldWithItsCause) {
