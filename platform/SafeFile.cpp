@@ -430,7 +430,7 @@ TSafeFileStream::~TSafeFileStream() { Discard(); }
 
 int64_t TSafeFileStream::Read(void* buffer, int64_t count) {
   if (!file_ || count <= 0) return 0;
-  if (std::fseek(file_, 0, SEEK_CUR) != 0) return 0;
+  if (!FlushBuffer() || std::fseek(file_, 0, SEEK_CUR) != 0) return 0;
   return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
 }
 
@@ -457,7 +457,7 @@ void TSafeFileStream::StartWriteBack() {
 
 int64_t TSafeFileStream::Size() const {
   if (!file_) return 0;
-  std::fflush(file_);
+  FlushBuffer();
   struct stat info {};
   return ::fstat(::fileno(file_), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }
@@ -469,7 +469,7 @@ int64_t TSafeFileStream::Position() const {
 }
 
 bool TSafeFileStream::Seek(int64_t position) {
-  if (!file_ || position < 0) return false;
+  if (!file_ || position < 0 || !FlushBuffer()) return false;
   return ::fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
@@ -567,7 +567,13 @@ void TSafeFileStream::LetLockGo() {
 
 std::string TSafeFileStream::TargetFolder() const { return FolderOf(target_); }
 
-void TSafeFileStream::Fail(int error) {
+void TSafeFileStream::Fail(int error) const {
   failed_ = true;
   TFailureCause::NoteSystemError(target_, error);
+}
+
+bool TSafeFileStream::FlushBuffer() const {
+  if (std::fflush(file_) == 0) return true;
+  Fail(errno);
+  return false;
 }

@@ -138,7 +138,10 @@ class TSafeFileStream : public TStream {
   // Closes the descriptor that kept the finished file's lock, when there is one.
   void LetLockGo();
   // Marks the stream failed and notes the system's reason (see platform/FailureCause.h).
-  void Fail(int error);
+  void Fail(int error) const;
+  // Writes out what the file's buffer holds, as a size query, a seek or a read must first;
+  // a failure marks the stream failed with its reason, as a failed write does.
+  bool FlushBuffer() const;
 
   TFileSizeSignalGuard signalGuard_;
   // While a big file is written, the disk starts on each finished stretch of this many
@@ -151,7 +154,7 @@ class TSafeFileStream : public TStream {
   std::FILE* file_ = nullptr;
   // From the finish to the commit, the descriptor that keeps the file's lock; -1 when none.
   int lock_ = -1;
-  bool failed_ = false;
+  mutable bool failed_ = false;
   int64_t writeBackFrom_ = 0;
   bool finished_ = false;
   bool synced_ = false;

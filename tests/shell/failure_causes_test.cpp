@@ -97,6 +97,13 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
       return file;
     };
   };
+  // A picture far beyond the file-size limit in every format.
+  const auto painted = [](const char* name) {
+    return [name](ControllerTest& t) {
+      t.PaintPattern(200, 200);
+      return t.folder.File(name);
+    };
+  };
   // Print's causes are the printing program's path or the printing bitmap's.
   const auto printing = [](bool starts) {
     return [starts](ControllerTest& t) {
@@ -109,19 +116,15 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
       return PrinterBitmapPath();
     };
   };
-  const FailureCase cases[] = {
+  std::vector<FailureCase> cases = {
       {"open a missing file", kOpenFile, named("missing.bmp"), ErrorText::FileNotFound, nullptr},
       {"open a damaged JPEG", kOpenFile, withBytes("damaged.jpg", "GIF89a and more"), ErrorText::UnknownFormat,
        "Not a JPEG file"},
       {"save into a missing folder", kSaveToFile, named("no/such/folder/picture.bmp"), ErrorText::PathNotFound,
        "No such file or directory"},
       // A picture far beyond the limit; the standard error stream's capture stays within it.
-      {"save where the disk is full", kSaveToFile,
-       [](ControllerTest& t) {
-         t.PaintPattern(200, 200);
-         return t.folder.File("full.bmp");
-       },
-       ErrorText::OutOfDiskSpace, "File too large", 4096},
+      {"save where the disk is full", kSaveToFile, painted("full.bmp"), ErrorText::OutOfDiskSpace, "File too large",
+       4096},
       {"load a TextBrush file that is not one", kLoadTextBrush, withBytes("not.tbh", std::string(1000, 'w')),
        ErrorText::UnknownFormat, nullptr},
       {"a new picture beyond the pixel budget", kNewPicture,
@@ -144,6 +147,9 @@ TEST_F(FailureCausesTest, EveryFailedRoadShowsItsCauseUnderTheText) {
       {"print when the printing program does not start", kPrint, printing(false), ErrorText::TaskFailed, nullptr},
       {"print where the disk is full", kPrint, printing(true), ErrorText::OutOfDiskSpace, "File too large", 4096},
   };
+  // Every format's writer on a full disk: the system's reason for the failed write.
+  for (const char* name : {"full.gsp", "full.xbm", "full.ppm", "full.omi", "full.ico", "full.gif"})
+    cases.push_back({name, kSaveToFile, painted(name), ErrorText::OutOfDiskSpace, "File too large", 4096});
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.fileSizeLimit == 0)
