@@ -137,6 +137,8 @@ void TGSGUI::CreateTextBox() {
         toolbar_->Form(), Translate("text"), [this](QWidget* sender) { ControlChanged(sender); }, nullptr, nullptr);
   if (!textBox_) throw EOutOfMemory();
   textBoxHeight_ = textBox_->height();
+  // The window's shortcuts run with the focus in the box, which has it from the start.
+  new TMenuShortcutsFirst(textBox_);
   QObject::connect(textBox_, &QLineEdit::returnPressed, textBox_, [this] { TextKeyDown(kKeyEnter); });
 }
 

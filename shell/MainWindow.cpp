@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -117,6 +118,11 @@ bool TForm1::StartUp() {
     CenterForm(this);
     UpdateStatus(ViewController->Status());
     show();
+    // The text box, the window's one input field, takes the keyboard, so that keys typed
+    // right after the start go into it. It is the window's focus widget from here on: a
+    // window that becomes active later gives it the focus then, and a click elsewhere, which
+    // the event loop handles after the start-up, takes the focus away as usual.
+    if (QLineEdit* textBox = ViewController->TextBox()) textBox->setFocus(Qt::ActiveWindowFocusReason);
     // The window shows after any box of the start-up has closed; without a window manager
     // nothing else gives it the keyboard.
     activateWindow();

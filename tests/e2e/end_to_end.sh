@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server, driven as a user would: the first start in an
-# empty data folder unpacks the example TextBrushes, a drag stamps the typed text into the
-# picture named on the command line, Ctrl+S saves it and File > Exit writes the settings; the
-# second start reads them back, and its exit asks about the unsaved picture; a third start
-# with a missing file on the command line shows its error box above the splash, and once it
-# and each dialog after it have closed the keyboard is back in the main window; a fourth
+# empty data folder unpacks the example TextBrushes, the text typed right after the start-up,
+# with no click, goes into the text box, a drag stamps it into the picture named on the
+# command line, Ctrl+S saves it and File > Exit writes the settings; the second start reads
+# them back, and its exit asks about the unsaved picture; a third start with a missing file on
+# the command line shows its error box above the splash, and once it has closed the keys go
+# into the text box, the shortcuts typed there open their dialogs, and after each dialog the
+# keyboard is back in the text box; a fourth
 # ends by itself once the modal dialog that was open at the window manager's close request
 # has closed; a fifth, with no desktop opener on its path, answers Help with an error box.
 # All of it runs twice: without a window manager and under openbox (when it is installed).
@@ -176,7 +178,16 @@ choose_exit() {
   xdotool key --clearmodifiers x
 }
 
-# The text box fills the toolbar right of its last button, up to the window's right edge.
+# Keys typed to whatever has the keyboard, with no click first: the text box has it from the
+# start-up on.
+type_keys() {
+  local window=$1 text=$2
+  wait_focus "$window" "the main window before '$text'"
+  xdotool type --delay 20 "$text"
+}
+
+# A click into the text box first: it fills the toolbar right of its last button, up to the
+# window's right edge.
 type_text() {
   local window=$1 text=$2 WIDTH HEIGHT X Y SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -207,7 +218,8 @@ wait_splash_closed
 brushes=$(find "$data/Files/TextBrushs" -name '*.tbh' | wc -l)
 ((brushes == 87)) || fail "$brushes example TextBrushes unpacked, not 87"
 
-type_text "$window" "Hello"
+type_keys "$window" "Hello"
+xdotool key Return
 stamp_text "$window"
 wait_caption "$window" '\*picture.ppm - Glintscribe'
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+s
@@ -221,7 +233,7 @@ non_white=$(ppmhist -noheader "$picture" | awk '!($1 == 255 && $2 == 255 && $3 =
 
 choose_exit "$window"
 wait_program_end
-grep -qx 'Text=Hello' "$settings" || fail "the settings file does not hold the text: $(cat "$settings")"
+grep -qx 'Text=Hello' "$settings" || fail "the text typed after the start-up missed the text box: $(cat "$settings")"
 grep -qx 'INIVer=2' "$settings" || fail "the settings file has no version"
 [[ $(stat -c %s "$saved_brush") == 387 ]] || fail "the saved TextBrush is not one record"
 
@@ -238,7 +250,7 @@ wait_program_end
 # The text box held the text read at the start, and the exit wrote it again.
 grep -qx 'Text=Hello' "$settings" || fail "the second start lost the text: $(cat "$settings")"
 
-echo "third start: a missing file's error box is seen above the splash, the keyboard comes back after it, and the saved TextBrush stays"
+echo "third start: a missing file's error box is seen above the splash, the text box has the keyboard after it, and the saved TextBrush stays"
 brush_before=$(md5sum <"$saved_brush")
 start_program "$work/typo.gif"
 box=$(wait_window 'Error')
@@ -250,14 +262,16 @@ xdotool windowfocus --sync "$box" key Return
 window=$(wait_window 'Untitled.bmp - Glintscribe')
 wait_splash_closed
 # From the box on, the keys go to whatever has the keyboard: no click and no windowfocus gives
-# the main window the focus first.
+# the main window the focus first. The text box has it, and the shortcuts typed there open
+# their dialogs, also Ctrl+E, which a text box keeps for itself otherwise.
+type_keys "$window" "a"
 dialog=$(open_by_shortcut "$window" F2 'TextBrush')
 close_dialog "$window" "$dialog"
 dialog=$(open_by_shortcut "$window" ctrl+e 'New')
 close_dialog "$window" "$dialog"
-# A click puts the focus into the text box, as a user would; it is there again once the
-# dialog that opened over it has closed.
-type_text "$window" "ab"
+# A click into the text box keeps the focus there; it is there again once the dialog that
+# opened over it has closed.
+type_text "$window" "b"
 dialog=$(open_by_shortcut "$window" F2 'TextBrush')
 close_dialog "$window" "$dialog"
 xdotool type "c"
@@ -265,7 +279,7 @@ xdotool key Return
 choose_exit "$window"
 wait_program_end
 [[ "$(md5sum <"$saved_brush")" == "$brush_before" ]] || fail "the bad command line cost the saved TextBrush"
-grep -qx 'Text=Helloabc' "$settings" || fail "the keys after the dialog missed the text box: $(grep '^Text=' "$settings")"
+grep -qx 'Text=Helloabc' "$settings" || fail "the keys after the box and the dialogs missed the text box: $(grep '^Text=' "$settings")"
 
 echo "fourth start: a close request while a modal dialog is open is carried out when it closes"
 rm "$settings"

@@ -742,6 +742,71 @@ TEST_F(MainWindowTest, ShortcutsDoNothingWhileBusy) {
   EXPECT_TRUE(form->ViewController->IsModified());
 }
 
+// Keys typed right after the start-up go into the text box, with no click first; also when
+// an error box came up during the start-up, before the window showed.
+TEST_F(MainWindowTest, TheTextBoxHasTheKeyboardOnceTheStartUpHasShownTheWindow) {
+  const std::vector<std::string> commandLines[] = {{}, {DataPath(kTempFolder) + "typo.gif"}};
+  for (const std::vector<std::string>& commandLine : commandLines) {
+    SCOPED_TRACE(commandLine.empty() ? "no file" : commandLine[0]);
+    desktop_.Dialogs.Boxes.clear();
+    auto form = Start(commandLine);
+    EXPECT_EQ(desktop_.Dialogs.Boxes.size(), commandLine.size());
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->ViewController->TextBox());
+    for (const char key : {'h', 'i'}) QTest::keyClick(form->windowHandle(), key);
+    EXPECT_EQ(form->ViewController->GetText(), "hi");
+  }
+}
+
+// A click that lands while the splash is still up (the real event loop handles it once the
+// start-up is through) keeps the focus where it put it.
+TEST_F(MainWindowTest, AClickDuringTheStartUpKeepsTheFocusItGave) {
+  TForm1 form;
+  QWidget* clicked = nullptr;
+  duringMessages_ = [&] {
+    if (clicked || !form.isVisible()) return;
+    clicked = CanvasScrollBox(form.ViewController->Canvas());
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(5, 5));
+  };
+  ASSERT_TRUE(form.FormCreate());
+  duringMessages_ = nullptr;
+  ASSERT_NE(clicked, nullptr);
+  ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == &form; }));
+  EXPECT_EQ(QApplication::focusWidget(), clicked);
+}
+
+// With the focus in the text box, the keys that the box keeps for its editing run the menu
+// items that carry them, while the items are enabled; a disabled item's key stays the box's.
+TEST_F(MainWindowTest, TheMenuShortcutsComeBeforeTheTextBoxsOwnKeys) {
+  auto form = Start();
+  ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeWindow() == form.get(); }));
+  TGSGUI& gui = *form->ViewController;
+  QLineEdit* textBox = gui.TextBox();
+  ASSERT_EQ(QApplication::focusWidget(), textBox);
+  QTest::keyClicks(textBox, "ab");
+  // No undo copy: Undo is disabled, and Ctrl+Z undoes the typing.
+  QTest::keyClick(textBox, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(gui.GetText(), "");
+
+  QTest::keyClicks(textBox, "cd");
+  ASSERT_TRUE(form->RunCommand(kInvert));
+  const struct {
+    const char* item;
+    Qt::Key key;
+    std::function<bool()> ran;
+  } cases[] = {
+      {"Undo", Qt::Key_Z, [&] { return gui.GetPicture().Canvas().Pixel(10, 10) == clWhite; }},
+      {"Copy", Qt::Key_C, [&] { return desktop_.Clipboard.HasPicture(); }},
+      {"Save As", Qt::Key_A, [&] { return desktop_.FileDialogs.Requests.size() == 1; }},
+  };
+  for (const auto& c : cases) {
+    QTest::keyClick(textBox, c.key, Qt::ControlModifier);
+    EXPECT_TRUE(c.ran()) << c.item;
+    EXPECT_EQ(gui.GetText(), "cd") << c.item;
+    EXPECT_EQ(textBox->selectedText(), "") << c.item;
+  }
+}
+
 // The window is active after the start-up, and a dialog that a shortcut opens from the text
 // box gives the keyboard back as it closes: the window is active again, with the focus in the
 // text box.
