@@ -39,6 +39,18 @@ class TByteImage {
     }
     return true;
   }
+  // Hands the caller the pixels from the write cursor to the end of its row (count of them),
+  // to write in order as WritePixel would, and moves the cursor to the start of the next
+  // row; null, count 0, once the cursor has left the picture.
+  uint8_t* ClaimRow(int& count) {
+    count = 0;
+    if (!InPicture(x_, y_) || !SelectRow(y_)) return nullptr;
+    uint8_t* run = row_ + 3 * x_;
+    count = width_ - x_;
+    x_ = 0;
+    ++y_;
+    return run;
+  }
 
   // Makes row y the selected one; false without a bitmap or when it has no row y.
   bool SelectRow(int y) {

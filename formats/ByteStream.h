@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ class TByteStream {
       return true;
     }
     return ReadByteSlow(pos, b);
+  }
+  // The bytes from pos to the end of the window that holds it, loading that window as
+  // ReadByte does, for readers that walk many bytes at once; empty where ReadByte is false.
+  std::span<const uint8_t> WindowAt(int64_t pos) {
+    uint8_t unused;
+    if (!ReadByte(pos, unused)) return {};
+    const int64_t offset = pos - bufferStart_;
+    return {buffer_ + offset, static_cast<size_t>(bufferCount_ - offset)};
   }
   bool WriteByte(int64_t pos, uint8_t b) {
     if (bufferStart_ >= 0 && pos >= bufferStart_ && pos - bufferStart_ < kWindowSize) {

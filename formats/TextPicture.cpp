@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
+#include <span>
 
 #include "formats/ByteImage.h"
 #include "formats/ByteStream.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz()";
 
 // What a byte means: its digit value 0..63, or one of these.
-enum : uint8_t { kIgnored = 64, kCommentOpen, kCommentClose, kHeaderEnd, kPictureEnd, kCheckpoint };
+enum : uint8_t { kIgnored = 64, kCommentOpen, kCommentClose, kHeaderEnd, kPictureEnd };
 
 constexpr std::array<uint8_t, 256> kByteClass = [] {
   std::array<uint8_t, 256> classes{};
@@ -41,52 +43,135 @@ constexpr TColor kDefaultColors[8] = {RGB(0, 0, 0),   RGB(255, 0, 0),     RGB(25
 
 bool ValidCode(int code) { return code >= 1 && code <= 6; }
 
-// Walks the text from a position, keeping the comment level, and yields the bytes that count
-// (digits, '~' and '#' outside comments). With a checkpoint interval it also yields
-// kCheckpoint each time that many more bytes have been passed.
+// Follows the nesting of comments through the text: only the bytes outside them count.
+class TCommentLevel {
+ public:
+  // Takes in a byte of this kind; true when it counts (a digit, '~' or '#' outside comments).
+  bool Counts(uint8_t kind) {
+    if (kind < 64) return level_ == 0;  // digits first: they are most of the text
+    if (kind == kCommentOpen) {
+      ++level_;
+    } else if (kind == kCommentClose) {
+      --level_;
+    } else {
+      return level_ == 0 && kind != kIgnored;
+    }
+    return false;
+  }
+
+ private:
+  int64_t level_ = 0;
+};
+
+// Walks the header from a position and yields the bytes that count, one at a time.
 class TTextScanner {
  public:
-  TTextScanner(TByteStream& bytes, int64_t pos, int64_t checkpointInterval = 0)
-      : bytes_(bytes),
-        pos_(pos),
-        interval_(checkpointInterval),
-        checkpoint_(checkpointInterval > 0 ? pos + checkpointInterval : INT64_MAX) {}
+  TTextScanner(TByteStream& bytes, int64_t pos) : bytes_(bytes), pos_(pos) {}
 
-  // False at the end of the data.
+  // False at the end of the data, or at a NUL byte: the header is text, and a file with
+  // binary bytes there is something else, which is not read on.
   bool Next(uint8_t& token) {
     for (;;) {
       uint8_t c;
-      if (!bytes_.ReadByte(pos_, c) || (c == 0 && endAtNul_)) return false;
+      if (!bytes_.ReadByte(pos_, c) || c == 0) return false;
       ++pos_;
-      const uint8_t kind = kByteClass[c];
-      if (kind == kCommentOpen) {
-        ++level_;
-      } else if (kind == kCommentClose) {
-        --level_;
-      } else if (level_ == 0 && kind != kIgnored) {
-        token = kind;
-        return true;
-      }
-      if (pos_ >= checkpoint_) {
-        checkpoint_ += interval_;
-        token = kCheckpoint;
+      if (comments_.Counts(kByteClass[c])) {
+        token = kByteClass[c];
         return true;
       }
     }
   }
   // The position after the last byte passed.
   int64_t Position() const { return pos_; }
-  // From now on a NUL byte ends the data: the header is text, and a file with binary bytes
-  // there is something else, which is not read on.
-  void EndAtNulByte() { endAtNul_ = true; }
 
  private:
   TByteStream& bytes_;
   int64_t pos_;
-  int64_t level_ = 0;
-  int64_t interval_;
-  int64_t checkpoint_;
-  bool endAtNul_ = false;
+  TCommentLevel comments_;
+};
+
+// Turns the pixel data into pixels: each digit outside comments paints its PixelsPerDigit
+// pixels in reading order, a row's run at a time, until the picture is full; the '#' ends
+// the data. It takes the text in chunks of any size.
+class TPixelDecoder {
+ public:
+  TPixelDecoder(int code, const TPaletteTable& palette, TByteImage& image)
+      : perDigit_(TTextPicture::kPixelsPerDigit[code]), image_(image) {
+    for (int value = 0; value < 64; ++value) {
+      TByteBuffer indices;
+      TTextPicture::UnpackDigit(static_cast<uint8_t>(value), code, indices, std::max(palette.Count - 1, 0));
+      for (int k = 0; k < perDigit_; ++k) pixelsOf_[value][k] = palette.Triples[indices.Data[k]];
+    }
+  }
+
+  // Decodes the chunk up to its end, or up to and with the '#'; the number of bytes used.
+  size_t Decode(std::span<const uint8_t> chunk) {
+    switch (perDigit_) {
+      case 1:
+        return DecodeWith<1>(chunk);
+      case 2:
+        return DecodeWith<2>(chunk);
+      case 3:
+        return DecodeWith<3>(chunk);
+      default:
+        return DecodeWith<6>(chunk);
+    }
+  }
+  // The '#' has been met.
+  bool Ended() const { return ended_; }
+
+ private:
+  // What is left of the row run being written.
+  struct TRowRun {
+    uint8_t* at = nullptr;
+    int left = 0;
+  };
+
+  // Decode with the pixels per digit fixed when compiled, so that a digit of one pixel
+  // costs no loop.
+  template <int PerDigit>
+  size_t DecodeWith(std::span<const uint8_t> chunk) {
+    // The state is worked on in locals: a store of pixel bytes could otherwise change any
+    // member, and each would be read again after every pixel.
+    TCommentLevel comments = comments_;
+    TRowRun run = run_;
+    size_t used = chunk.size();
+    for (size_t i = 0; i < chunk.size(); ++i) {
+      const uint8_t kind = kByteClass[chunk[i]];
+      if (!comments.Counts(kind)) continue;
+      if (kind < 64) {
+        PutDigit(pixelsOf_[kind].data(), PerDigit, run);
+      } else if (kind == kPictureEnd) {
+        ended_ = true;
+        used = i + 1;
+        break;
+      }
+    }
+    comments_ = comments;
+    run_ = run;
+    return used;
+  }
+  // Digits after the last pixel are passed over.
+  void PutDigit(const TColorTriple* pixels, int count, TRowRun& run) {
+    for (int k = 0; k < count && Room(run); ++k) {
+      std::memcpy(run.at, &pixels[k], 3);
+      run.at += 3;
+      --run.left;
+    }
+  }
+  // Room for one more pixel: in the run, or in the next row's; false once the picture is full.
+  bool Room(TRowRun& run) {
+    if (run.left > 0) return true;
+    run.at = image_.ClaimRow(run.left);
+    return run.at != nullptr;
+  }
+
+  std::array<std::array<TColorTriple, 6>, 64> pixelsOf_;
+  int perDigit_;
+  TByteImage& image_;
+  TRowRun run_;
+  TCommentLevel comments_;
+  bool ended_ = false;
 };
 
 // Positions the stream after what a step read or wrote.
@@ -145,7 +230,6 @@ bool TTextPicture::ReadHeader(TStream* stream, int& code, int& width, int& heigh
     TByteStream bytes;
     bytes.Attach(stream);
     TTextScanner scan(bytes, stream->Position());
-    scan.EndAtNulByte();
     enum { kSeekStart, kCode, kWidth, kHeight, kPalette, kRest } state = kSeekStart;
     TByteBuffer digits;
     int slot = 0;
@@ -189,31 +273,28 @@ bool TTextPicture::ReadHeader(TStream* stream, int& code, int& width, int& heigh
 bool TTextPicture::ReadPixels(TStream* stream, int code, TBitmap* bitmap, const TPaletteTable& palette) {
   if (!stream || !bitmap || !ValidCode(code)) return false;
   try {
-    // The pixels of every digit value, unpacked once.
-    std::array<std::array<TColorTriple, 6>, 64> pixelsOf;
-    const int perDigit = kPixelsPerDigit[code];
-    for (int value = 0; value < 64; ++value) {
-      TByteBuffer indices;
-      UnpackDigit(static_cast<uint8_t>(value), code, indices, std::max(palette.Count - 1, 0));
-      for (int k = 0; k < perDigit; ++k) pixelsOf[value][k] = palette.Triples[indices.Data[k]];
-    }
+    TByteImage image;
+    image.SetBitmap(bitmap);
+    TPixelDecoder decoder(code, palette, image);
     TByteStream bytes;
     bytes.Attach(stream);
     const int64_t size = std::max<int64_t>(bytes.Size(), 1);
-    TByteImage image;
-    image.SetBitmap(bitmap);
-    TTextScanner scan(bytes, stream->Position(), kProgressBytes);
-    // Digits after the last pixel are passed over up to the '#', so that the stream is left
-    // after the picture.
-    bool full = false;
-    uint8_t token;
-    while (scan.Next(token)) {
-      if (token == kPictureEnd) break;
-      if (token == kCheckpoint) ThrottledProgress(scan.Position() * 100 / size, "Loading");
-      if (token >= 64 || full) continue;
-      for (int k = 0; k < perDigit && !full; ++k) full = !image.WritePixel(pixelsOf[token][k]);
+    // The text goes to the decoder a window at a time, cut where progress is due (every
+    // 10,000 bytes). Digits after the last pixel are passed over up to the '#', so that the
+    // stream is left after the picture.
+    int64_t pos = stream->Position();
+    int64_t checkpoint = pos + kProgressBytes;
+    while (!decoder.Ended()) {
+      const std::span<const uint8_t> window = bytes.WindowAt(pos);
+      if (window.empty()) break;
+      const auto toCheckpoint = static_cast<size_t>(checkpoint - pos);
+      pos += static_cast<int64_t>(decoder.Decode(window.first(std::min(window.size(), toCheckpoint))));
+      if (pos == checkpoint) {
+        ThrottledProgress(pos * 100 / size, "Loading");
+        checkpoint += kProgressBytes;
+      }
     }
-    LeaveStreamAt(*stream, scan.Position());
+    LeaveStreamAt(*stream, pos);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -1,16 +1,19 @@
 // The Text Picture format: the two-pixel example, round trips in every colour code and
-// layout, the characters that readers skip, damaged texts and the line layouts.
+// layout, the characters that readers skip, damaged texts, the line layouts, long pixel
+// data read in pieces, and the progress of a read.
 #include "formats/TextPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/Oracle.h"
 #include "common/PictureBytes.h"
 #include "formats/GeneralError.h"
 #include "platform/Canvas.h"
+#include "platform/Tick.h"
 
 namespace {
 constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz()";
@@ -33,10 +36,10 @@ void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
     for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.Canvas().Pixel(x, y), b.Canvas().Pixel(x, y)) << x << "," << y;
 }
 
-// The header of a code 4 picture of width x 1 whose palette holds the given colours.
-std::string Code4Header(int width, const std::vector<TColor>& colours) {
-  std::string text = "T4";
-  for (int v : {width, 1})
+// The header of a picture of the code and size whose palette holds the given colours.
+std::string HeaderOf(int code, int width, int height, const std::vector<TColor>& colours) {
+  std::string text = "T" + std::string(1, kAlphabet[code]);
+  for (int v : {width, height})
     for (int i = 0; i < 3; ++i, v /= 64) text += kAlphabet[v % 64];
   for (TColor c : colours)
     for (int i = 0, v = c; i < 4; ++i, v /= 64) text += kAlphabet[v % 64];
@@ -137,7 +140,7 @@ TEST(TextPicture, IndicesBeyondThePaletteTakeItsLastEntry) {
   std::vector<TColor> colours(16, clBlack);
   colours[15] = RGB(1, 2, 3);
   TTextPicture picture;
-  ASSERT_TRUE(picture.LoadFromString(Code4Header(2, colours) + "e)#"));
+  ASSERT_TRUE(picture.LoadFromString(HeaderOf(4, 2, 1, colours) + "e)#"));
   EXPECT_EQ(picture.Bitmap().Canvas().Pixel(0, 0), RGB(1, 2, 3));
   EXPECT_EQ(picture.Bitmap().Canvas().Pixel(1, 0), RGB(1, 2, 3));
 }
@@ -264,6 +267,109 @@ TEST(TextPicture, StringsToBitmaps) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->Empty());
   }
+}
+
+namespace {
+// The pixels that the format gives for the pixel data after the '~' (white where the data
+// does not reach), and where the data ends (after its '#'), found a byte at a time.
+struct TPixelData {
+  std::vector<TColor> pixels;
+  size_t end = 0;
+};
+
+TPixelData DecodeByteByByte(const std::string& data, int code, const std::vector<TColor>& palette, size_t count) {
+  TPixelData decoded{std::vector<TColor>(count, clWhite), data.size()};
+  const int perDigit = TTextPicture::kPixelsPerDigit[code];
+  size_t next = 0;
+  int level = 0;
+  for (size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '{' || c == '}') {
+      level += c == '{' ? 1 : -1;
+    } else if (level == 0 && c == '#') {
+      decoded.end = i + 1;
+      break;
+    } else if (level == 0 && c != 0 && std::strchr(kAlphabet, c)) {
+      const int value = static_cast<int>(std::strchr(kAlphabet, c) - kAlphabet);
+      for (int k = 0; k < perDigit && next < count; ++k) {
+        const size_t index = code <= 3 ? (value >> (k * code)) & ((1 << code) - 1) : value;
+        decoded.pixels[next++] = palette[std::min(index, palette.size() - 1)];
+      }
+    }
+  }
+  return decoded;
+}
+}  // namespace
+
+// Long pixel data is read a window of 2048 bytes at a time, and cut again where progress
+// is due (every 10,000 bytes): comments, row ends and the '#' at those cuts read as they
+// do anywhere else, and the stream is left after the '#'.
+TEST(TextPicture, LongPixelDataReadsTheSameAcrossEveryCut) {
+  const struct {
+    int code, width, height;
+    std::vector<std::pair<size_t, std::string>> marks;  // written over the digits at the offset
+  } cases[] = {
+      {6, 97, 300, {}},
+      {6, 97, 300, {{2040, "{~#"}, {2060, "}"}, {4095, "}"}, {4097, "{"}, {9995, "{ # }"}}},
+      {6, 97, 300, {{2047, "#"}}},
+      {6, 97, 300, {{2048, "#"}}},
+      {6, 97, 300, {{9999, "#"}}},
+      {6, 97, 300, {{10000, "#"}}},
+      {6, 50, 40, {{20000, "#"}}},
+      {1, 13, 1000, {{2046, "{}{"}, {2049, "}"}, {9999, "#"}}},
+      {2, 3, 20000, {{10000, "{"}, {10001, "}"}, {14000, std::string(2, '\0')}}},
+  };
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const auto& c = cases[n];
+    std::vector<TColor> palette;
+    for (int i = 0; i < TTextPicture::kPaletteSizes[c.code]; ++i) palette.push_back(ColourOf(i));
+    const std::string header = HeaderOf(c.code, c.width, c.height, palette);
+    std::string data;
+    for (int i = 0; i < 25000; ++i) data += kAlphabet[(i * 7 + i / 64) % 64];
+    for (const auto& [at, mark] : c.marks) data.replace(at, mark.size(), mark);
+    const TPixelData expected = DecodeByteByByte(data, c.code, palette, size_t(c.width) * c.height);
+
+    TMemoryStream stream(header + data);
+    TTextPicture picture;
+    ASSERT_NO_THROW(picture.LoadFromStream(stream));
+    EXPECT_EQ(stream.Position(), static_cast<int64_t>(header.size() + expected.end)) << "case " << n;
+    ASSERT_EQ(picture.Width(), c.width);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(picture.Bitmap().Canvas().Pixel(x, y), expected.pixels[size_t(y) * c.width + x])
+            << "case " << n << " at " << x << "," << y;
+  }
+}
+
+class TextPictureProgress : public testing::Test {
+ protected:
+  void TearDown() override { SetTickSource({}); }
+  // The percentages of the running reports of one read of the text.
+  static std::vector<int> RunningReports(const std::string& text) {
+    TTextPicture picture;
+    std::vector<int> percents;
+    picture.OnFormatProgress = [&](TObject*, TProgressStage stage, uint8_t percent, bool, const TRect&,
+                                   const std::string& msg) {
+      EXPECT_EQ(msg, "Loading");
+      if (stage == TProgressStage::psRunning) percents.push_back(percent);
+    };
+    EXPECT_TRUE(picture.LoadFromString(text));
+    return percents;
+  }
+};
+
+// The clock is looked at every 10,000 bytes of pixel data, whatever the bytes are, and a
+// report goes out when 250 ms have passed since the last one.
+TEST_F(TextPictureProgress, IsDueEvery10000BytesAndAtMostEvery250Milliseconds) {
+  const std::string header = HeaderOf(6, 200, 200, {});
+  const std::string text = header + std::string(35000, 'z') + "#";
+  const auto percentAt = [&](size_t bytes) { return int((header.size() + bytes) * 100 / text.size()); };
+  uint32_t now = 0;
+  SetTickSource([&] { return now += 300; });
+  EXPECT_EQ(RunningReports(text), (std::vector<int>{percentAt(10000), percentAt(20000), percentAt(30000)}));
+  // 100 ms a look: the third look is the first at least 250 ms after the start report.
+  SetTickSource([&] { return now += 100; });
+  EXPECT_EQ(RunningReports(text), (std::vector<int>{percentAt(30000)}));
 }
 
 TEST(TextPicture, PicturesFollowEachOtherInOneStream) {

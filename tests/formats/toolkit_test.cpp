@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -149,6 +150,26 @@ TEST(ByteImage, WritesInReadingOrderAndStopsAfterTheLastPixel) {
   EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), RGB(3, 0, 0));
 }
 
+TEST(ByteImage, ClaimedRowsFollowTheCursorInReadingOrder) {
+  TBitmap bitmap(3, 2);
+  TByteImage image;
+  image.SetBitmap(&bitmap);
+  ASSERT_TRUE(image.WritePixel(Triple(1, 0, 0)));
+  int count = 0;
+  uint8_t* run = image.ClaimRow(count);
+  ASSERT_EQ(count, 2);
+  std::memset(run, 0, 6);
+  EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), RGB(1, 0, 0));
+  EXPECT_EQ(bitmap.Canvas().Pixel(2, 0), clBlack);
+  ASSERT_TRUE(image.WritePixel(Triple(2, 0, 0)));
+  EXPECT_EQ(bitmap.Canvas().Pixel(0, 1), RGB(2, 0, 0));
+  EXPECT_NE(image.ClaimRow(count), nullptr);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(image.ClaimRow(count), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(image.WritePixel(Triple(3, 0, 0)));
+}
+
 TEST(ByteImage, OutsideThePictureNothingHappens) {
   TBitmap bitmap(2, 2);
   TByteImage image;
@@ -182,6 +203,9 @@ TEST(ByteImage, BitmapResizedBehindItsBackIsNotWritten) {
   image.SetPixel(7, 0, Triple(1, 2, 3));
   EXPECT_FALSE(image.WritePixel(Triple(1, 2, 3)));
   EXPECT_EQ(image.ScanLine(0), nullptr);
+  int count = 1;
+  EXPECT_EQ(image.ClaimRow(count), nullptr);
+  EXPECT_EQ(count, 0);
 }
 
 TEST(ByteImage, AppendBitsMostSignificantFirst) {
@@ -210,6 +234,25 @@ TEST(ByteStream, ReadsWithinAndPastTheEndAndMovesItsWindow) {
     EXPECT_TRUE(stream.ReadByte(5000, b)) << mode;
     EXPECT_EQ(b, 'z') << mode;
   }
+}
+
+TEST(ByteStream, WindowsHoldTheBytesFromThePositionToTheWindowEnd) {
+  std::string bytes(6000, 'a');
+  bytes[100] = 'b';
+  bytes[5000] = 'z';
+  TMemoryStream memory(bytes);
+  TByteStream stream;
+  EXPECT_TRUE(stream.WindowAt(0).empty());
+  stream.Attach(&memory);
+  EXPECT_EQ(stream.WindowAt(0).size(), 2048u);
+  const auto within = stream.WindowAt(100);
+  EXPECT_EQ(within.size(), 1948u);
+  EXPECT_EQ(within.front(), 'b');
+  const auto last = stream.WindowAt(5000);
+  EXPECT_EQ(last.size(), 1000u);
+  EXPECT_EQ(last.front(), 'z');
+  EXPECT_TRUE(stream.WindowAt(6000).empty());
+  EXPECT_TRUE(stream.WindowAt(-1).empty());
 }
 
 TEST(ByteStream, WritesReachTheStreamOnFlushAndOnDestruction) {
