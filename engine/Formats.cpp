@@ -162,11 +162,19 @@ void RegisterClass(const std::string& extension, const std::string& description)
   RegisterFileFormat<Graphic>(extension, description);
 }
 
+// The program's own formats, which the desktop has no type name for (or one of another
+// program's format): the file dialogs name their files by the translated description.
+template <typename Graphic>
+void RegisterOwnClass(const std::string& extension, const std::string& description) {
+  RegisterFileFormat<Graphic>(extension, description, Translate(description));
+}
+
 using enum TSaveFlag;
 constexpr TJpegMode kPlain = TJpegMode::jmPlain;
 
 // Open list: Jpeg, Bitmap, Icon, then in table order. Save list: Bitmap, the two JPEGs, the
 // two icons, then in table order with the two GIFs last.
+// clang-format off
 const TPictureFormat kFormats[] = {
     {{"BMP"}, "Bitmap", RegisterClass<TBitmap>, SaveBitmap, true, 2, "Bitmap", {{{1, "Bitmap"}}}},
     {{"ICO"},
@@ -193,11 +201,11 @@ const TPictureFormat kFormats[] = {
     {{"PBM"}, "Portable Bitmap", RegisterClass<TPortablePixelmap>, SavePortableBitmap, true, 6, "Portable Bitmap",
      {{{8, "Portable Bitmap"}}}},
     {{"XBM"}, "X Bitmap", RegisterClass<TXBitmap>, SaveXBitmap, true, 7, "X Bitmap", {{{9, "X Bitmap"}}}},
-    {{"GSP"}, "Text Picture", RegisterClass<TTextPicture>, SaveTextPicture, true, 8, "Text Picture",
+    {{"GSP"}, "Text Picture", RegisterOwnClass<TTextPicture>, SaveTextPicture, true, 8, "Text Picture",
      {{{10, "Text Picture"}}}},
     {{"OMI"},
      "Optimised Multiformat Image",
-     RegisterClass<TOptimisedImage>,
+     RegisterOwnClass<TOptimisedImage>,
      SaveOptimisedImage,
      true,
      9,
@@ -214,8 +222,9 @@ const TPictureFormat kFormats[] = {
      "GIF",
      {{{13, "GIF", "", true, Transparent, kPlain, false}, {14, "Transparent GIF", "", true, Transparent, kPlain, true}}}},
     // Opened as its preview, never saved over, in neither list.
-    {{"TBH"}, "TextBrush", RegisterClass<TTextBrushViewer>, RefuseTextBrushFile},
+    {{"TBH"}, "TextBrush", RegisterOwnClass<TTextBrushViewer>, RefuseTextBrushFile},
 };
+// clang-format on
 }  // namespace
 
 std::span<const TPictureFormat> PictureFormats() { return kFormats; }

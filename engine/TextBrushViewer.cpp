@@ -23,4 +23,7 @@ void TTextBrushViewer::LoadFromStream(TStream& stream) {
   }
 }
 
-void RegisterTextBrushViewer() { RegisterFileFormat<TTextBrushViewer>("TBH", "TextBrush"); }
+void RegisterTextBrushViewer() {
+  // The program's own format: the file dialogs name .tbh files by the description.
+  RegisterFileFormat<TTextBrushViewer>("TBH", "TextBrush", Translate("TextBrush"));
+}

@@ -10,5 +10,6 @@ class TTextBrushViewer : public TBitmap {
 };
 
 // Registers TTextBrushViewer for the extension "TBH", described as "TextBrush" (in English:
-// the description is translated where it is shown).
+// the description is translated where it is shown), and with the translated description as
+// the type name of .tbh files in the file dialogs.
 void RegisterTextBrushViewer();

@@ -61,8 +61,8 @@ QStringList MasksOf(const QString& nameFilter) {
 
 // Texts that a usual folder shows in the column before its details are in, in the system's
 // formats as the model writes them: sizes up to a TiB, a date in every month, the types of
-// the files that the filters list.
-QStringList SampleTexts(int column, const QStringList& nameFilters) {
+// the files that the filters list, named as the file list names them.
+QStringList SampleTexts(int column, const QStringList& nameFilters, const TNameIconProvider& types) {
   const QLocale locale = QLocale::system();
   QStringList texts;
   if (column == kSizeColumn)
@@ -70,7 +70,7 @@ QStringList SampleTexts(int column, const QStringList& nameFilters) {
       texts << locale.formattedDataSize(bytes);
   if (column == kTypeColumn)
     for (const QString& nameFilter : nameFilters)
-      for (QString mask : MasksOf(nameFilter)) texts << TNameIconProvider::FileType(mask.replace('*', 'x'));
+      for (QString mask : MasksOf(nameFilter)) texts << types.FileType(mask.replace('*', 'x'));
   if (column == kDateColumn) {
     const int year = QDate::currentDate().year();
     for (int month = 1; month <= 12; ++month)
@@ -87,8 +87,8 @@ QStringList SampleTexts(int column, const QStringList& nameFilters) {
 // texts and grows to the fitted columns later, unless the user has resized it.
 class TDetailFitter : public QObject {
  public:
-  TDetailFitter(QFileDialog& dialog, QTreeView& list, const QFileSystemModel& model)
-      : QObject(&dialog), dialog_(dialog), list_(list), widths_(list.header()->count(), 0) {
+  TDetailFitter(QFileDialog& dialog, QTreeView& list, const QFileSystemModel& model, const TNameIconProvider& types)
+      : QObject(&dialog), dialog_(dialog), list_(list), types_(types), widths_(list.header()->count(), 0) {
     refit_.setSingleShot(true);
     refit_.setInterval(kRefitDelayMs);
     connect(&refit_, &QTimer::timeout, this, [this] { Fit(); });
@@ -123,7 +123,7 @@ class TDetailFitter : public QObject {
     QHeaderView& header = *list_.header();
     for (int column = kSizeColumn; column < Columns(); ++column) {
       int width = std::max(widths_[column], header.sectionSizeHint(column));
-      for (const QString& text : SampleTexts(column, dialog_.nameFilters()))
+      for (const QString& text : SampleTexts(column, dialog_.nameFilters(), types_))
         width = std::max(width, CellWidth(list_, text));
       widths_[column] = width;
       header.resizeSection(column, width);
@@ -200,14 +200,15 @@ class TDetailFitter : public QObject {
 
   QFileDialog& dialog_;
   QTreeView& list_;
+  const TNameIconProvider& types_;
   QTimer refit_;
   std::vector<int> widths_;  // the fitted width of each column; 0 for the name column
   QSize given_;              // the size the dialog was given last; invalid before it shows
 };
 }  // namespace
 
-void FitDetailColumns(QFileDialog& dialog) {
+void FitDetailColumns(QFileDialog& dialog, const TNameIconProvider& types) {
   auto* list = dialog.findChild<QTreeView*>("treeView");
   auto* model = dialog.findChild<QFileSystemModel*>();
-  if (list && model) new TDetailFitter(dialog, *list, *model);
+  if (list && model) new TDetailFitter(dialog, *list, *model, types);
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 class QFileDialog;
+class TNameIconProvider;
 
 // Sets the fitting up for a dialog that is still to be shown; it lives as long as the dialog.
-void FitDetailColumns(QFileDialog& dialog);
+// The type column's sample texts are the types that the dialog's provider gives the filter's
+// masks; the provider must outlive the dialog.
+void FitDetailColumns(QFileDialog& dialog, const TNameIconProvider& types);

@@ -69,7 +69,7 @@ void Configure(QFileDialog& dialog, const TFileDialogRequest& request, const QSt
   // The descriptions already name their masks, as the filter text gives them.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (request.Preview) AddPreviewPane(dialog, request.Preview);
-  FitDetailColumns(dialog);
+  FitDetailColumns(dialog, icons);
   if (!request.InitialFolder.empty()) dialog.setDirectory(ToQString(request.InitialFolder));
   QString suffix = ToQString(request.DefaultExt);
   if (suffix.startsWith('.')) suffix.remove(0, 1);

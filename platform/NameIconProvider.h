@@ -4,12 +4,23 @@
 #pragma once
 
 #include <QFileIconProvider>
+#include <map>
+#include <string>
 
 class TNameIconProvider : public QFileIconProvider {
  public:
+  // Takes the type names of the program's own formats from the picture-class registry as it
+  // stands: the file list asks for types from a thread of its own, so the registry is read here.
+  TNameIconProvider();
   using QFileIconProvider::icon;
   QIcon icon(const QFileInfo& info) const override;
   QString type(const QFileInfo& info) const override;
   // The type that type() gives a regular file of that name.
-  static QString FileType(const QString& fileName);
+  QString FileType(const QString& fileName) const;
+
+ private:
+  // The type name that the program registered for the name's extension; null when it has none.
+  const QString* OwnType(const QString& fileName) const;
+
+  std::map<std::string, QString> ownTypes_;  // by upper-cased extension
 };

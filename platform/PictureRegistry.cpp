@@ -18,7 +18,8 @@ std::string NormalisedExtension(std::string extension) {
 
 template <typename Graphic>
 std::pair<const std::string, TFileFormat> BuiltIn(const char* extension, const char* description) {
-  return {extension, TFileFormat{extension, description, typeid(Graphic), [] { return std::make_unique<Graphic>(); }}};
+  return {extension,
+          TFileFormat{extension, description, typeid(Graphic), [] { return std::make_unique<Graphic>(); }, ""}};
 }
 
 std::map<std::string, TFileFormat>& Formats() {
@@ -33,10 +34,10 @@ std::map<std::string, TFileFormat>& Formats() {
 }  // namespace
 
 void RegisterFileFormat(const std::string& extension, const std::string& description, std::type_index graphicClass,
-                        TGraphicFactory factory) {
+                        TGraphicFactory factory, const std::string& typeName) {
   const std::string key = NormalisedExtension(extension);
   if (key.empty() || !factory) return;
-  Formats().insert_or_assign(key, TFileFormat{key, description, graphicClass, std::move(factory)});
+  Formats().insert_or_assign(key, TFileFormat{key, description, graphicClass, std::move(factory), typeName});
 }
 
 void UnregisterFileFormat(const std::string& extension) { Formats().erase(NormalisedExtension(extension)); }

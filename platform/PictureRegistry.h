@@ -1,7 +1,9 @@
 // The registry of picture classes by file extension, and TPicture, which opens a picture
 // file with the class registered for its extension. Extensions are kept upper-cased (ASCII
 // letters only) and without the dot. BMP, JPG, JPEG and ICO are registered from the start;
-// registering an extension again replaces its entry.
+// registering an extension again replaces its entry. The program's own formats, which the
+// desktop's type database does not know, are registered with the type name that the file
+// dialogs show for their files.
 #pragma once
 
 #include <functional>
@@ -19,13 +21,16 @@ struct TFileFormat {
   std::string Description;  // in English; translated where it is shown
   std::type_index GraphicClass;
   TGraphicFactory Create;
+  std::string TypeName;  // translated; the file dialogs show it as its files' type, or the desktop's when empty
 };
 
 void RegisterFileFormat(const std::string& extension, const std::string& description, std::type_index graphicClass,
-                        TGraphicFactory factory);
+                        TGraphicFactory factory, const std::string& typeName = {});
 template <typename Graphic>
-void RegisterFileFormat(const std::string& extension, const std::string& description) {
-  RegisterFileFormat(extension, description, typeid(Graphic), [] { return std::make_unique<Graphic>(); });
+void RegisterFileFormat(const std::string& extension, const std::string& description,
+                        const std::string& typeName = {}) {
+  RegisterFileFormat(
+      extension, description, typeid(Graphic), [] { return std::make_unique<Graphic>(); }, typeName);
 }
 void UnregisterFileFormat(const std::string& extension);
 // Removes every extension registered for the class.

@@ -1,6 +1,7 @@
 // The registration of the picture classes at start-up: every extension of the main window's
 // list, GIF among them, gets its class and English description, nothing else is added, and a description is
-// translated only where it is shown.
+// translated only where it is shown. The program's own formats also get their translated
+// description as the type name of their files in the file dialogs.
 #include "engine/Formats.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,26 @@ class FormatsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_GE(Language()->AddTranslation("Portable Pixelmap", "Tragbares Pixelbild"), 0);
+    ASSERT_GE(Language()->AddTranslation("Text Picture", "Textbild"), 0);
     RegisterPictureFormats();
   }
 };
 
+// The type name registered for the extension; "" when it has none or is not registered.
+std::string TypeNameOf(const std::string& extension) {
+  for (const TFileFormat& format : RegisteredFileFormats())
+    if (format.Extension == extension) return format.TypeName;
+  return "";
+}
+
+// Only the formats that the desktop has no name for carry a type name: the desktop names
+// bitmaps, JPEGs, icons, the portable formats, X bitmaps, HTML pages and GIFs itself.
 TEST_F(FormatsTest, EveryExtensionGetsItsClassAndEnglishDescription) {
   struct Case {
     const char* extension;
     const char* description;
     bool (*creates)(const std::string&);
+    const char* typeName = "";
   };
   const Case cases[] = {
       {"BMP", "Bitmap", Creates<TBitmap>},
@@ -47,18 +59,20 @@ TEST_F(FormatsTest, EveryExtensionGetsItsClassAndEnglishDescription) {
       {"PGM", "Portable Graymap", Creates<TPortablePixelmap>},
       {"PBM", "Portable Bitmap", Creates<TPortablePixelmap>},
       {"XBM", "X Bitmap", Creates<TXBitmap>},
-      {"GSP", "Text Picture", Creates<TTextPicture>},
-      {"OMI", "Optimised Multiformat Image", Creates<TOptimisedImage>},
+      {"GSP", "Text Picture", Creates<TTextPicture>, "Textbild"},
+      {"OMI", "Optimised Multiformat Image", Creates<TOptimisedImage>, "Optimised Multiformat Image"},
       {"HTM", "Signature", Creates<THTMLSignature>},
       {"HTML", "Signature", Creates<THTMLSignature>},
       {"GIF", "GIF", Creates<TGifPicture>},
-      {"TBH", "TextBrush", Creates<TTextBrushViewer>},
+      {"TBH", "TextBrush", Creates<TTextBrushViewer>, "TextBrush"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension);
     EXPECT_TRUE(c.creates(c.extension));
     EXPECT_EQ(FileFormatDescription(c.extension), c.description);
+    EXPECT_EQ(TypeNameOf(c.extension), c.typeName);
   }
+  EXPECT_EQ(TypeNameOf("JPEG"), "");
   for (const char* absent : {"WMF", "EMF"}) {
     EXPECT_EQ(CreateGraphicForExtension(absent), nullptr) << absent;
     EXPECT_EQ(DescriptionOf(absent), "") << absent;

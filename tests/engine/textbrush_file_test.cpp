@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "common/Oracle.h"
 #include "engine/FontHandler.h"
@@ -431,4 +432,8 @@ TEST(TextBrushViewer, IsThePictureClassOfTbhFiles) {
   RegisterTextBrushViewer();
   const std::unique_ptr<TGraphic> graphic = CreateGraphicForExtension(".tbh");
   EXPECT_NE(dynamic_cast<TTextBrushViewer*>(graphic.get()), nullptr);
+  const std::vector<TFileFormat> formats = RegisteredFileFormats();
+  const auto tbh = std::ranges::find(formats, std::string("TBH"), &TFileFormat::Extension);
+  ASSERT_NE(tbh, formats.end());
+  EXPECT_EQ(tbh->TypeName, "TextBrush");
 }

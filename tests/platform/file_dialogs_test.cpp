@@ -1,6 +1,6 @@
 // The file dialogs: the filter text turned into Qt name filters and the chosen filter back into
 // its index, and runs of the real Qt dialog (with and without its preview pane), answered by a
-// timer: its preview, its listing, its columns and its size on the screen.
+// timer: its preview, its listing, its file types, its columns and its size on the screen.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "common/FifoGuard.h"
 #include "common/Oracle.h"
 #include "common/TextRoom.h"
+#include "engine/Formats.h"
 #include "platform/Canvas.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileFilter.h"
@@ -191,7 +193,11 @@ struct TDetailView {
   QRect frame, screen;                     // the dialog with its frame; the screen's free area
   int pathWidth = 0, pathRoom = 0;         // the "Look in" box's folder path; its room
   std::string path;
+  std::map<std::string, std::string> types;  // the Type column's text by file name
 };
+
+// The model's columns in the detail list that the tests read.
+enum { kNameColumn, kTypeColumn = 2 };
 
 // The details are in when every row shows its size, type and date.
 bool DetailsIn(const QTreeView& list) {
@@ -216,6 +222,9 @@ TDetailView Measure(QFileDialog& dialog, const QTreeView& list) {
       view.narrowColumns.push_back(FromQString(model.headerData(column, Qt::Horizontal).toString()) + " " +
                                    std::to_string(header.sectionSize(column)) + " < " + std::to_string(widest));
   }
+  for (int row = 0; row < model.rowCount(list.rootIndex()); ++row)
+    view.types[FromQString(model.index(row, kNameColumn, list.rootIndex()).data().toString())] =
+        FromQString(model.index(row, kTypeColumn, list.rootIndex()).data().toString());
   view.columnsWidth = header.length();
   view.listWidth = list.viewport()->width();
   view.frame = dialog.frameGeometry();
@@ -322,5 +331,70 @@ TEST_F(DetailFolder, StaysWithinASmallScreen) {
     EXPECT_EQ(view.screen, screens[1]->availableGeometry()) << preview;
     EXPECT_TRUE(view.screen.contains(view.frame)) << preview;
   }
+}
+
+// The formats as the program registers them at start-up, in a folder that holds a file of
+// each of the program's own formats and files of formats that the desktop knows.
+class OwnFormatFolder : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterPictureFormats(); }
+  void SetUp() override {
+    for (const char* name :
+         {"brush.tbh", "LOUD.TBH", "drawing.gsp", "photo.omi", "picture.bmp", "page.htm", "shot.jpg"})
+      WriteWholeFile(folder.File(name), "x");
+  }
+  TFileDialogRequest Request(const std::string& filter) const {
+    TFileDialogRequest request;
+    request.Filter = filter;
+    request.InitialFolder = folder.Path();
+    return request;
+  }
+  TempFolder folder;
+};
+
+std::string DesktopType(const char* mimeType) {
+  return FromQString(QMimeDatabase().mimeTypeForName(mimeType).comment());
+}
+
+// Files of the program's own formats, which the desktop has no name for, show the names the
+// program registered; every other file keeps the desktop's name, also where the program
+// registered a description of its own ("Bitmap", "Signature", "Jpeg"). The column shows
+// every name whole.
+TEST_F(OwnFormatFolder, TypeColumnNamesOwnFormatsByTheirDescriptions) {
+  const std::map<std::string, std::string> expected{
+      {"brush.tbh", "TextBrush"},
+      {"LOUD.TBH", "TextBrush"},
+      {"drawing.gsp", "Text Picture"},
+      {"photo.omi", "Optimised Multiformat Image"},
+      {"picture.bmp", DesktopType("image/bmp")},
+      {"page.htm", DesktopType("text/html")},
+      {"shot.jpg", DesktopType("image/jpeg")},
+  };
+  ASSERT_NE(DesktopType("image/bmp"), "Bitmap");
+  for (const bool preview : {false, true}) {
+    TFileDialogRequest request = Request("All (*)|*");
+    if (preview) request.Preview = [](const std::string&, TBitmap&) { return false; };
+    const TDetailView view = ShowDetails(request);
+    EXPECT_TRUE(view.detailsIn) << preview;
+    EXPECT_EQ(view.types, expected) << preview;
+    EXPECT_EQ(view.narrowColumns, std::vector<std::string>{}) << preview;
+  }
+}
+
+// Before the folder's details are in, the dialog opens with a Type column as wide as the
+// names of the files its filters list, the program's own names among them.
+TEST_F(OwnFormatFolder, TypeColumnOpensWideEnoughForTheFiltersOwnNames) {
+  int opening = 0, wanted = 0;
+  std::string fileName;
+  int filterIndex = 1;
+  RunAnswered(Request("Pictures|*.bmp;*.omi"), fileName, filterIndex, [&](QFileDialog& dialog) {
+    if (auto* list = dialog.findChild<QTreeView*>("treeView")) {
+      opening = list->header()->sectionSize(kTypeColumn);
+      wanted = list->fontMetrics().horizontalAdvance("Optimised Multiformat Image");
+    }
+    dialog.reject();
+  });
+  EXPECT_GT(wanted, 0);
+  EXPECT_GE(opening, wanted);
 }
 }  // namespace
