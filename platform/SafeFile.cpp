@@ -446,10 +446,7 @@ void TSafeFileStream::StartWriteBack() {
   const off_t written = ::ftello(file_);
   if (written < 0 || written - writeBackFrom_ < kWriteBackStep) return;
   // The bytes a failed flush drops are gone for good: the file can no longer be committed.
-  if (std::fflush(file_) != 0) {
-    Fail(errno);
-    return;
-  }
+  if (!FlushBuffer()) return;
   // Only a start: the commit's sync still waits for every byte. Failures show there too.
   ::sync_file_range(::fileno(file_), writeBackFrom_, written - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
   writeBackFrom_ = written;
